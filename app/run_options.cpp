@@ -1,0 +1,108 @@
+#include "app/run_options.hpp"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace app {
+namespace {
+bool ParseInt64(const std::string& s, int64_t& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+bool ParseFloat(const std::string& s, float& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  errno = 0;
+  float v = std::strtof(s.c_str(), &end);
+  if (errno != 0 || *end != '\0') return false;
+  out = v;
+  return true;
+}
+}  // namespace
+
+const char* UsageLine() {
+  return "usage: pawtrail [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--now UNIX] "
+         "[--level N] [--seed N] [--input FILE] [--screenshot FILE.png]";
+}
+
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
+  RunOptions o;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) -> bool {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    int64_t n = 0;
+    float f = 0;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--frames") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt64(v, n) || n < 0 || n > 100000000) {
+        error = "--frames takes a whole number of frames, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.frames = static_cast<int>(n);
+    } else if (a == "--dt") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseFloat(v, f) || !(f > 0.0f) || f > 1.0f) {
+        error = "--dt takes a frame time in seconds between 0 and 1, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.dt = f;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--data-dir needs a folder";
+        return std::nullopt;
+      }
+      o.dataDir = v;
+    } else if (a == "--now") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt64(v, n) || n < 0) {
+        error = "--now takes Unix seconds, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.now = n;
+    } else if (a == "--level") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt64(v, n) || n < 0 || n > 1000000) {
+        error = "--level takes a level number from 0, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.level = static_cast<int>(n);
+    } else if (a == "--seed") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseInt64(v, n) || n < INT32_MIN || n > INT32_MAX) {
+        error = "--seed takes a 32-bit integer, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.seed = static_cast<int32_t>(n);
+    } else if (a == "--input") {
+      if (!value(v)) return std::nullopt;
+      o.inputScript = v;
+    } else if (a == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      o.screenshot = v;
+    } else {
+      error = "unknown option \"" + a + "\"";
+      return std::nullopt;
+    }
+  }
+  return o;
+}
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#pragma once
+// The command line of `pawtrail`.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct RunOptions {
+  bool headless = false;
+  std::optional<int> frames;      // run this many frames, then exit
+  std::optional<float> dt;        // fixed frame time (deterministic mode)
+  std::string dataDir;
+  std::optional<int64_t> now;     // wall clock at start, Unix seconds
+  std::optional<int> level;
+  std::optional<int32_t> seed;
+  std::string inputScript;
+  std::string screenshot;
+  bool help = false;
+};
+
+// Parses the arguments (without the program name). On a bad option or value, returns nothing
+// and puts the reason in `error`.
+std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error);
+const char* UsageLine();
+
+}  // namespace app

@@ -1,0 +1,378 @@
+#include "engine/core/content.hpp"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace engine {
+
+std::string DefaultContentDir() {
+  if (const char* env = std::getenv("PAWTRAIL_CONTENT"); env && *env) return env;
+  return PAWTRAIL_CONTENT_DIR;
+}
+
+// Reads one file's object trees; knows the file's ids for references.
+class ContentReader {
+ public:
+  ContentReader(ContentLibrary& lib, std::string file) : _lib(lib) {
+    _ctx.file = std::move(file);
+    _ctx.resolveRef = [this](const Json& v, const TypeInfo* wanted, const std::string&) {
+      return Resolve(v, wanted);
+    };
+  }
+
+  std::unique_ptr<SceneObject> ReadObject(const Json& j) {
+    if (!j.is_object()) _ctx.Fail("expected an object, found " + JsonTypeName(j));
+    std::unique_ptr<SceneObject> obj;
+    if (auto t = j.find("template"); t != j.end()) {
+      JsonReadContext::Scope s(_ctx, "template");
+      if (!t->is_string()) _ctx.Fail("expected a resource path");
+      SceneObject* tmpl = _lib.LoadTemplate(t->get<std::string>());
+      if (!tmpl) _ctx.Fail("template \"" + t->get<std::string>() + "\" could not be loaded");
+      obj = ContentLibrary::CloneTree(*tmpl);
+    } else {
+      obj = std::make_unique<SceneObject>();
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& v = it.value();
+      JsonReadContext::Scope s(_ctx, key);
+      if (key == "name") {
+        obj->_name = String(v);
+      } else if (key == "id") {
+        std::string id = String(v);
+        if (!_ids.emplace(id, obj.get()).second) _ctx.Fail("the id \"" + id + "\" is used twice");
+      } else if (key == "tag") {
+        obj->_tag = String(v);
+      } else if (key == "layer") {
+        obj->_layer = ReadLayer(v);
+      } else if (key == "active") {
+        if (!v.is_boolean()) _ctx.Fail("expected true or false");
+        obj->_activeSelf = v.get<bool>();
+      } else if (key == "position") {
+        Vec3 p;
+        FieldCodec<Vec3>::Read(p, v, _ctx);
+        obj->transform().SetLocalPosition(p);
+      } else if (key == "rotation") {
+        Quat q;
+        FieldCodec<Quat>::Read(q, v, _ctx);
+        obj->transform().SetLocalRotation(q);
+      } else if (key == "scale") {
+        Vec3 sc;
+        FieldCodec<Vec3>::Read(sc, v, _ctx);
+        obj->transform().SetLocalScale(sc);
+      } else if (key == "components") {
+        if (!v.is_array()) _ctx.Fail("expected a list of components");
+        for (size_t i = 0; i < v.size(); ++i) {
+          JsonReadContext::Scope si(_ctx, "[" + std::to_string(i) + "]");
+          ReadComponent(*obj, v[i]);
+        }
+      } else if (key == "children") {
+        if (!v.is_array()) _ctx.Fail("expected a list of objects");
+        for (size_t i = 0; i < v.size(); ++i) {
+          JsonReadContext::Scope si(_ctx, "[" + std::to_string(i) + "]");
+          auto child = ReadObject(v[i]);
+          child->_parent = obj.get();
+          obj->_children.push_back(std::move(child));
+        }
+      } else if (key == "template") {
+        // handled above
+      } else {
+        _ctx.Fail("unknown key of an object");
+      }
+    }
+    return obj;
+  }
+
+  void Finish() { _ctx.RunDeferred(); }
+  JsonReadContext& Context() { return _ctx; }
+
+ private:
+  std::string String(const Json& v) {
+    if (!v.is_string()) _ctx.Fail("expected a string, found " + JsonTypeName(v));
+    return v.get<std::string>();
+  }
+
+  int ReadLayer(const Json& v) {
+    if (v.is_number_integer()) {
+      int l = v.get<int>();
+      if (l < 0 || l > 31) _ctx.Fail("layer must be 0 to 31");
+      return l;
+    }
+    std::string name = String(v);
+    int l = Engine::Instance() ? Engine::Instance()->GetLayers().NameToLayer(name) : -1;
+    if (l < 0) _ctx.Fail("unknown layer \"" + name + "\"");
+    return l;
+  }
+
+  void ReadComponent(SceneObject& obj, const Json& j) {
+    if (!j.is_object()) _ctx.Fail("expected a component object");
+    auto t = j.find("type");
+    if (t == j.end() || !t->is_string()) _ctx.Fail("a component needs a \"type\"");
+    const std::string typeName = t->get<std::string>();
+    const TypeInfo* info = TypeRegistry::FindByName(typeName);
+    if (!info || !info->IsObject()) {
+      JsonReadContext::Scope s(_ctx, "type");
+      _ctx.Fail("unknown component class \"" + typeName + "\"");
+    }
+    // With a template underneath, a component of the same class is edited rather than added.
+    Component* c = nullptr;
+    for (auto& existing : obj._components)
+      if (existing->Type() == info) {
+        c = existing.get();
+        break;
+      }
+    if (!c) {
+      std::unique_ptr<Object> made = info->CreateObject();
+      auto* comp = dynamic_cast<Component*>(made.get());
+      if (!comp) {
+        JsonReadContext::Scope s(_ctx, "type");
+        _ctx.Fail("\"" + typeName + "\" is not a component class that can be created");
+      }
+      made.release();
+      comp->_owner = &obj;
+      obj._components.emplace_back(comp);
+      c = comp;
+    }
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      JsonReadContext::Scope s(_ctx, it.key());
+      if (it.key() == "type") continue;
+      if (it.key() == "enabled") {
+        if (!it->is_boolean()) _ctx.Fail("expected true or false");
+        c->_enabled = it->get<bool>();
+      } else if (it.key() == "fields") {
+        info->ReadJson(c, *it, _ctx);
+      } else {
+        _ctx.Fail("unknown key of a component");
+      }
+    }
+  }
+
+  Object* Resolve(const Json& v, const TypeInfo* wanted) {
+    if (v.is_object()) {
+      if (auto a = v.find("asset"); a != v.end() && a->is_string()) {
+        Asset* asset = _lib.LoadAsset(a->get<std::string>());
+        if (!asset) _ctx.Fail("asset \"" + a->get<std::string>() + "\" could not be loaded");
+        return asset;
+      }
+      if (auto a = v.find("template"); a != v.end() && a->is_string()) {
+        SceneObject* tmpl = _lib.LoadTemplate(a->get<std::string>());
+        if (!tmpl) _ctx.Fail("template \"" + a->get<std::string>() + "\" could not be loaded");
+        return PickFrom(*tmpl, wanted, "");
+      }
+      _ctx.Fail("a reference is \"id\", \"id/Type\", {\"asset\": path} or {\"template\": path}");
+    }
+    if (!v.is_string()) _ctx.Fail("expected a reference, found " + JsonTypeName(v));
+    std::string text = v.get<std::string>();
+    std::string id = text, typeName;
+    if (size_t slash = text.find('/'); slash != std::string::npos) {
+      id = text.substr(0, slash);
+      typeName = text.substr(slash + 1);
+    }
+    auto it = _ids.find(id);
+    if (it == _ids.end()) _ctx.Fail("no object with the id \"" + id + "\" in this file");
+    return PickFrom(*it->second, wanted, typeName);
+  }
+
+  Object* PickFrom(SceneObject& o, const TypeInfo* wanted, const std::string& typeName) {
+    static const TypeInfo* sceneObjectType = TypeRegistry::Of<SceneObject>();
+    if (typeName.empty() && (!wanted || wanted == sceneObjectType)) return &o;
+    const TypeInfo* want = wanted;
+    if (!typeName.empty()) {
+      want = TypeRegistry::FindByName(typeName);
+      if (!want) _ctx.Fail("unknown component class \"" + typeName + "\"");
+    }
+    for (auto& c : o._components) {
+      const TypeInfo* t = c->Type();
+      if (t && t->IsA(want)) return c.get();
+    }
+    _ctx.Fail("object \"" + o.Name() + "\" has no " + want->Name());
+  }
+
+  ContentLibrary& _lib;
+  JsonReadContext _ctx;
+  std::unordered_map<std::string, SceneObject*> _ids;
+};
+
+ContentLibrary::ContentLibrary(std::string root) : _root(std::move(root)) {
+  try {
+    _settings = ReadJsonFile("ProjectSettings.json");
+  } catch (const ContentError& e) {
+    Log::Error(e.what());
+    _settings = Json::object();
+  }
+}
+
+ContentLibrary::~ContentLibrary() = default;
+
+Json ContentLibrary::ReadJsonFile(const std::string& relativePath) const {
+  std::string full = PathOf(relativePath);
+  std::ifstream in(full, std::ios::binary);
+  if (!in) throw ContentError(relativePath, "", "file not found in " + _root);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  try {
+    return Json::parse(ss.str());
+  } catch (const Json::parse_error& e) {
+    throw ContentError(relativePath, "", std::string("malformed JSON: ") + e.what());
+  }
+}
+
+SceneObject* ContentLibrary::LoadTemplate(const std::string& resourcePath) {
+  if (auto it = _templates.find(resourcePath); it != _templates.end()) return it->second.get();
+  std::string file = "Resources/" + resourcePath + ".json";
+  try {
+    Json j = ReadJsonFile(file);
+    ContentReader reader(*this, file);
+    auto root = reader.ReadObject(j);
+    reader.Finish();
+    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+      o._isTemplate = true;
+      for (auto& c : o.Children()) mark(*c);
+    };
+    mark(*root);
+    SceneObject* raw = root.get();
+    _templates[resourcePath] = std::move(root);
+    return raw;
+  } catch (const ContentError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+Asset* ContentLibrary::LoadAsset(const std::string& path) {
+  if (auto it = _assets.find(path); it != _assets.end()) return it->second.get();
+  std::string file = path + ".json";
+  try {
+    Json j = ReadJsonFile(file);
+    ContentReader reader(*this, file);
+    JsonReadContext& ctx = reader.Context();
+    if (!j.is_object()) ctx.Fail("a data asset is an object with \"type\" and \"fields\"");
+    auto t = j.find("type");
+    if (t == j.end() || !t->is_string()) ctx.Fail("a data asset needs a \"type\"");
+    const TypeInfo* info = TypeRegistry::FindByName(t->get<std::string>());
+    if (!info || !info->IsObject()) {
+      JsonReadContext::Scope s(ctx, "type");
+      ctx.Fail("unknown data asset class \"" + t->get<std::string>() + "\"");
+    }
+    std::unique_ptr<Object> made = info->CreateObject();
+    auto* asset = dynamic_cast<Asset*>(made.get());
+    if (!asset) {
+      JsonReadContext::Scope s(ctx, "type");
+      ctx.Fail("\"" + t->get<std::string>() + "\" is not a data asset class");
+    }
+    made.release();
+    std::unique_ptr<Asset> owned(asset);
+    owned->_path = path;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "type") continue;
+      JsonReadContext::Scope s(ctx, it.key());
+      if (it.key() != "fields") ctx.Fail("unknown key of a data asset");
+      info->ReadJson(owned.get(), *it, ctx);
+    }
+    reader.Finish();
+    Asset* raw = owned.get();
+    _assets[path] = std::move(owned);
+    return raw;
+  } catch (const ContentError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+void ContentLibrary::WrongAssetType(const std::string& path) const {
+  Log::Error(path + ".json: the data asset is not of the expected class");
+}
+
+bool ContentLibrary::ReadScene(const std::string& name, Scene& scene) {
+  std::string file = "scenes/" + name + ".json";
+  try {
+    Json j = ReadJsonFile(file);
+    ContentReader reader(*this, file);
+    JsonReadContext& ctx = reader.Context();
+    if (!j.is_object()) ctx.Fail("a scene file is an object with \"objects\"");
+    std::vector<std::unique_ptr<SceneObject>> roots;
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      JsonReadContext::Scope s(ctx, it.key());
+      if (it.key() != "objects") ctx.Fail("unknown key of a scene file");
+      if (!it->is_array()) ctx.Fail("expected a list of objects");
+      for (size_t i = 0; i < it->size(); ++i) {
+        JsonReadContext::Scope si(ctx, "[" + std::to_string(i) + "]");
+        roots.push_back(reader.ReadObject((*it)[i]));
+      }
+    }
+    reader.Finish();
+    for (auto& r : roots) {
+      r->_scene = &scene;
+      scene._roots.push_back(std::move(r));
+    }
+    return true;
+  } catch (const ContentError& e) {
+    Log::Error(e.what());
+    return false;
+  }
+}
+
+std::unique_ptr<SceneObject> ContentLibrary::ReadObject(const Json& object, const std::string& fileLabel) {
+  try {
+    ContentReader reader(*this, fileLabel);
+    auto root = reader.ReadObject(object);
+    reader.Finish();
+    return root;
+  } catch (const ContentError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,
+                                std::unordered_map<const Object*, Object*>& map,
+                                std::vector<std::pair<const Component*, Component*>>& pairs) {
+  map[&src] = &dst;
+  dst._name = src._name;
+  dst._tag = src._tag;
+  dst._layer = src._layer;
+  dst._activeSelf = src._activeSelf;
+  dst._transform.SetLocalPosition(src._transform.LocalPosition());
+  dst._transform.SetLocalRotation(src._transform.LocalRotation());
+  dst._transform.SetLocalScale(src._transform.LocalScale());
+  dst._components.reserve(src._components.size());
+  for (auto& c : src._components) {
+    if (c->_destroyed) continue;
+    const TypeInfo* t = c->Type();
+    std::unique_ptr<Object> made = t ? t->CreateObject() : nullptr;
+    auto* copy = dynamic_cast<Component*>(made.get());
+    if (!copy)
+      throw ContentError(src._name, "", "component class " + (t ? t->Name() : std::string("(unregistered)")) +
+                                            " cannot be copied");
+    made.release();
+    copy->_owner = &dst;
+    copy->_enabled = c->_enabled;
+    dst._components.emplace_back(copy);
+    map[c.get()] = copy;
+    pairs.push_back({c.get(), copy});
+  }
+  dst._children.reserve(src._children.size());
+  for (auto& ch : src._children) {
+    auto child = std::make_unique<SceneObject>(ch->_name);
+    child->_parent = &dst;
+    CloneShape(*ch, *child, map, pairs);
+    dst._children.push_back(std::move(child));
+  }
+}
+
+std::unique_ptr<SceneObject> ContentLibrary::CloneTree(const SceneObject& original) {
+  std::unordered_map<const Object*, Object*> map;
+  std::vector<std::pair<const Component*, Component*>> pairs;
+  auto root = std::make_unique<SceneObject>(original.Name());
+  CloneShape(original, *root, map, pairs);
+  CopyContext ctx{&map};
+  for (auto& [s, d] : pairs)
+    if (const TypeInfo* t = s->Type()) t->CopyFields(s, d, ctx);
+  return root;
+}
+
+}  // namespace engine

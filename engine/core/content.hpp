@@ -1,0 +1,83 @@
+#pragma once
+// Content files: scenes (content/scenes/<name>.json), templates (content/Resources/<path>.json,
+// addressed by the path below Resources without extension) and data assets (content/<path>.json).
+//
+// An object is written as
+//   {"name": "Walker", "id": "walker", "tag": "Player", "layer": "Default", "active": true,
+//    "position": [0, 0, 0], "rotation": [0, 90, 0], "scale": [1, 1, 1],
+//    "template": "Dogs/Beagle",                       (optional: start from a copy of a template)
+//    "components": [{"type": "Rigidbody", "enabled": true, "fields": {"mass": 2}}],
+//    "children": [ ... ]}
+// A scene file is {"objects": [ ... ]}; a template file is one object; a data asset is
+// {"type": "GameSettings", "fields": { ... }}.
+// References in fields: "id" (an object of the same file, or its first component of the wanted
+// type), "id/TypeName" (that component), {"asset": "path"}, {"template": "resource path"}.
+// A bad file gives one error line naming the file and the field, and loads nothing.
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/scene.hpp"
+#include "engine/reflect/type_registry.hpp"
+
+namespace engine {
+
+// A data asset: a configuration object read from content, shared and read-only at run time.
+class Asset : public Object {
+ public:
+  const std::string& Path() const { return _path; }
+  std::string ToString() const override { return _path; }
+
+ private:
+  friend class ContentLibrary;
+  std::string _path;
+};
+
+class ContentLibrary {
+ public:
+  explicit ContentLibrary(std::string root);
+  ~ContentLibrary();
+
+  const std::string& Root() const { return _root; }
+  std::string PathOf(const std::string& relative) const { return _root + "/" + relative; }
+  // content/ProjectSettings.json (layers, physics matrix, ...); an empty object when missing.
+  const Json& ProjectSettings() const { return _settings; }
+
+  // Stored template by resource path; null and an error line when missing or bad.
+  SceneObject* LoadTemplate(const std::string& resourcePath);
+  // Data asset by path below content/ without extension; null and an error line when bad.
+  Asset* LoadAsset(const std::string& path);
+  template <class T>
+  T* LoadAsset(const std::string& path) {
+    Asset* a = LoadAsset(path);
+    T* t = dynamic_cast<T*>(a);
+    if (a && !t) WrongAssetType(path);
+    return t;
+  }
+  // Reads a scene file's objects into `scene` without running hooks. False (and an error line)
+  // when the file is missing or bad; the scene is then left empty.
+  bool ReadScene(const std::string& name, Scene& scene);
+  // Builds an object tree from JSON text in a file's format; null and an error line when bad.
+  std::unique_ptr<SceneObject> ReadObject(const Json& object, const std::string& fileLabel);
+  // Reads the JSON of a content file (relative path); throws ContentError.
+  Json ReadJsonFile(const std::string& relativePath) const;
+
+  // Copies an object tree without hooks: new objects, components with copied fields, references
+  // inside the tree remapped. Throws ContentError for a component class that cannot be created.
+  static std::unique_ptr<SceneObject> CloneTree(const SceneObject& original);
+
+ private:
+  void WrongAssetType(const std::string& path) const;
+  static void CloneShape(const SceneObject& src, SceneObject& dst, std::unordered_map<const Object*, Object*>& map,
+                         std::vector<std::pair<const Component*, Component*>>& pairs);
+  std::string _root;
+  Json _settings;
+  std::unordered_map<std::string, std::unique_ptr<SceneObject>> _templates;
+  std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
+};
+
+// The content folder: PAWTRAIL_CONTENT if set, else the build's content folder.
+std::string DefaultContentDir();
+
+}  // namespace engine

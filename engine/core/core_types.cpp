@@ -1,0 +1,7 @@
+// Registers the engine's own base classes, so content and references can name them.
+#include "engine/core/content.hpp"
+#include "engine/core/engine.hpp"
+
+PAWTRAIL_REFLECT(engine::SceneObject, "SceneObject") {}
+PAWTRAIL_REFLECT(engine::Component, "Component") {}
+PAWTRAIL_REFLECT(engine::Asset, "Asset") {}

@@ -1,0 +1,629 @@
+#include "engine/core/engine.hpp"
+
+#include <algorithm>
+
+#include "engine/core/content.hpp"
+#include "engine/core/log.hpp"
+#include "engine/core/random.hpp"
+
+namespace engine {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+void AsyncOperation::OnCompleted(std::function<void()> callback) {
+  if (_done)
+    callback();
+  else
+    _callbacks.push_back(std::move(callback));
+}
+
+void AsyncOperation::Complete() {
+  if (_done) return;
+  _done = true;
+  auto cbs = std::move(_callbacks);
+  for (auto& cb : cbs) cb();
+}
+
+Engine::Engine(EngineOptions options) : _options(std::move(options)), _previous(g_engine) {
+  g_engine = this;
+  _time.fixedDeltaTime = _options.fixedDeltaTime;
+  Random::InitState(_options.randomSeed);
+  _content = std::make_unique<ContentLibrary>(_options.contentDir.empty() ? DefaultContentDir() : _options.contentDir);
+  if (auto layers = _content->ProjectSettings().find("layers"); layers != _content->ProjectSettings().end()) {
+    if (layers->is_object())
+      for (auto it = layers->begin(); it != layers->end(); ++it) {
+        int index = std::atoi(it.key().c_str());
+        if (it->is_string()) _layers.SetName(index, it->get<std::string>());
+      }
+  }
+  _survivors = std::make_unique<Scene>("DontDestroyOnLoad");
+  _survivors->_loaded = true;
+}
+
+Engine::~Engine() {
+  // Tear down scenes with their destruction hooks, newest first, then modules.
+  for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
+    Scene& s = **it;
+    while (!s._roots.empty()) DestroyNow(*s._roots.back());
+  }
+  while (!_survivors->_roots.empty()) DestroyNow(*_survivors->_roots.back());
+  _scenes.clear();
+  _modules.clear();
+  _moduleByType.clear();
+  _content.reset();
+  g_engine = _previous;
+}
+
+Engine* Engine::Instance() { return g_engine; }
+
+// ---- the frame ------------------------------------------------------------------------------
+
+void Engine::Step(float deltaTime) {
+  if (deltaTime < 0) deltaTime = 0;
+  _time.frameCount++;
+  _time.unscaledDeltaTime = deltaTime;
+  _time.deltaTime = deltaTime * _time.timeScale;
+  _time.frameDeltaTime = _time.deltaTime;
+  _time.unscaledTime += deltaTime;
+  _time.time += _time.deltaTime;
+  _routines.SetClock(_time.frameCount, _time.time);
+
+  // 1. platform events and input
+  for (auto& m : _modules) m->OnPollEvents();
+
+  // 2. fixed steps
+  _fixedAccumulator += _time.deltaTime;
+  int steps = 0;
+  const double fixedStep = _time.fixedDeltaTime;
+  if (_fixedAccumulator + 1e-7 >= fixedStep) RunFirstFrameHooks();
+  while (_fixedAccumulator + 1e-7 >= fixedStep && steps < _options.maxFixedStepsPerFrame) {
+    _fixedAccumulator -= fixedStep;
+    ++steps;
+    _time.inFixedStep = true;
+    _time.deltaTime = _time.fixedDeltaTime;
+    RunPhase(&Component::OnPhysicsStep);
+    for (auto& m : _modules) m->OnSimulate(_time.fixedDeltaTime);
+    _time.inFixedStep = false;
+    _time.deltaTime = _time.frameDeltaTime;
+  }
+  if (steps == _options.maxFixedStepsPerFrame && _fixedAccumulator > fixedStep) _fixedAccumulator = 0;
+
+  // 3. first-frame hooks
+  RunFirstFrameHooks();
+  // 4. frame hooks
+  RunPhase(&Component::OnFrame);
+  // 5. routines, delayed calls, tweens
+  _routines.RunFrameWaits(_time.frameCount, _time.time);
+  RunDelayedCalls();
+  for (auto& m : _modules) m->OnAfterFrame(_time.deltaTime);
+  // 6. late-frame hooks
+  RunPhase(&Component::OnLateFrame);
+  // 7. rendering
+  for (auto& m : _modules) m->OnRender();
+  // 8. end of frame
+  _routines.RunEndOfFrame(_time.frameCount);
+  for (auto& m : _modules) m->OnEndOfFrame();
+  // 9. destruction, scene bookkeeping
+  ProcessDestroyQueue();
+  ProcessSceneRequests();
+  CompactComponents();
+}
+
+void Engine::RunPhase(void (Component::*hook)()) {
+  // Components added during the phase wait for the next frame.
+  const size_t count = _components.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = _components[i];
+    if (!c || !c->_activated || !c->_started) continue;
+    (c->*hook)();
+  }
+}
+
+void Engine::RunFirstFrameHooks() {
+  _startScratch.clear();
+  _startScratch.swap(_startQueue);
+  for (auto& ref : _startScratch) {
+    Component* c = ref.Get();
+    if (!c || c->_started || c->_destroyed) continue;
+    if (!c->_activated) {
+      // Not enabled yet: it gets its first frame when it is.
+      c->_startQueued = false;
+      continue;
+    }
+    c->_started = true;
+    c->_startQueued = false;
+    c->OnFirstFrame();
+  }
+}
+
+void Engine::RunDelayedCalls() {
+  _delayedScratch.clear();
+  _delayedScratch.swap(_delayed);
+  _delayedKept.clear();
+  for (auto& d : _delayedScratch) {
+    if (!Object::Resolve(d.owner)) continue;
+    if (d.afterFrame < _time.frameCount && _time.time >= d.at - 1e-9)
+      d.fn();
+    else
+      _delayedKept.push_back(std::move(d));
+  }
+  // Calls added while running go after the older ones.
+  if (!_delayedKept.empty()) {
+    for (auto& d : _delayed) _delayedKept.push_back(std::move(d));
+    _delayed.swap(_delayedKept);
+  }
+}
+
+void Engine::AddInvoke(Component& owner, std::function<void()> fn, float seconds) {
+  _delayed.push_back({owner.Handle(), _time.time + std::max(0.0f, seconds), _time.frameCount, std::move(fn)});
+}
+
+void Engine::CancelInvokes(const Component& owner) {
+  ObjectHandle h = owner.Handle();
+  std::erase_if(_delayed, [&](const DelayedCall& d) { return d.owner == h; });
+}
+
+bool Engine::HasInvokes(const Component& owner) const {
+  ObjectHandle h = owner.Handle();
+  return std::any_of(_delayed.begin(), _delayed.end(), [&](const DelayedCall& d) { return d.owner == h; });
+}
+
+// ---- lifecycle ------------------------------------------------------------------------------
+
+void Engine::OnComponentAdded(Component& c) {
+  _components.push_back(&c);
+  ++_liveCount;
+  if (c._owner->_activeInHierarchy) {
+    c._created = true;
+    c.OnCreate();
+    if (c._enabled && !c._activated && !c._destroyed && c._owner->_activeInHierarchy) {
+      c._activated = true;
+      c.OnActivate();
+    }
+    if (!c._startQueued && !c._started) {
+      c._startQueued = true;
+      _startQueue.push_back(&c);
+    }
+  }
+}
+
+void Engine::SetComponentEnabled(Component& c, bool enabled) {
+  c._enabled = enabled;
+  if (!c._owner->_activeInHierarchy || c._destroyed) return;
+  if (enabled && !c._activated) {
+    if (!c._created) {
+      c._created = true;
+      c.OnCreate();
+    }
+    c._activated = true;
+    c.OnActivate();
+    if (!c._started && !c._startQueued) {
+      c._startQueued = true;
+      _startQueue.push_back(&c);
+    }
+  } else if (!enabled && c._activated) {
+    c._activated = false;
+    c.OnDeactivate();
+  }
+}
+
+// Recomputes active-in-hierarchy for a subtree and runs the hooks for what changed.
+void Engine::UpdateActivation(SceneObject& root) {
+  if (root._isTemplate) return;
+  bool parentActive = root._parent ? root._parent->_activeInHierarchy : (root.GetScene() != nullptr);
+  bool should = parentActive && root._activeSelf;
+  if (should == root._activeInHierarchy) {
+    // Children may still differ (after a re-parent); walk them.
+    for (size_t i = 0; i < root._children.size(); ++i) UpdateActivation(*root._children[i]);
+    return;
+  }
+  if (should)
+    ActivateRecursive(root);
+  else
+    Deactivate(root);
+}
+
+void Engine::ActivateTree(SceneObject& root) { UpdateActivation(root); }
+
+void Engine::ActivateRecursive(SceneObject& o) {
+  bool parentActive = o._parent ? o._parent->_activeInHierarchy : (o.GetScene() != nullptr);
+  if (!(parentActive && o._activeSelf) || o._activeInHierarchy) return;
+  o._activeInHierarchy = true;
+  ObjectHandle self = o.Handle();
+  for (size_t i = 0; i < o._components.size(); ++i) {
+    Component* c = o._components[i].get();
+    if (c->_destroyed) continue;
+    if (!c->_created) {
+      c->_created = true;
+      c->OnCreate();
+      if (!Object::Resolve(self) || !o._activeInHierarchy) return;
+    }
+    if (c->_enabled && !c->_activated && !c->_destroyed) {
+      c->_activated = true;
+      c->OnActivate();
+      if (!Object::Resolve(self) || !o._activeInHierarchy) return;
+    }
+    if (!c->_started && !c->_startQueued && c->_activated) {
+      c->_startQueued = true;
+      _startQueue.push_back(c);
+    }
+  }
+  for (size_t i = 0; i < o._children.size(); ++i) {
+    ObjectHandle child = o._children[i]->Handle();
+    ActivateRecursive(*o._children[i]);
+    if (!Object::Resolve(self)) return;
+    (void)child;
+  }
+}
+
+void Engine::Deactivate(SceneObject& o) {
+  if (!o._activeInHierarchy) return;
+  o._activeInHierarchy = false;
+  ObjectHandle self = o.Handle();
+  for (size_t i = 0; i < o._components.size(); ++i) {
+    Component* c = o._components[i].get();
+    if (c->_activated) {
+      c->_activated = false;
+      c->OnDeactivate();
+      if (!Object::Resolve(self)) return;
+    }
+  }
+  for (size_t i = 0; i < o._children.size(); ++i) Deactivate(*o._children[i]);
+}
+
+void Engine::SetApplicationFocus(bool hasFocus) {
+  const size_t count = _components.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = _components[i]; c && c->_activated) c->OnFocusChange(hasFocus);
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  const size_t count = _components.size();
+  for (size_t i = 0; i < count; ++i)
+    if (Component* c = _components[i]; c && c->_activated) c->OnPauseChange(paused);
+}
+
+// ---- objects --------------------------------------------------------------------------------
+
+SceneObject* Engine::CreateObject(const std::string& name, Scene* scene) {
+  auto obj = std::make_unique<SceneObject>(name);
+  SceneObject* raw = obj.get();
+  AttachRoot(std::move(obj), scene ? scene : _activeScene);
+  UpdateActivation(*raw);
+  return raw;
+}
+
+void Engine::AttachRoot(std::unique_ptr<SceneObject> root, Scene* scene) {
+  if (!scene) {
+    if (!_activeScene) _activeScene = CreateScene("Untitled");
+    scene = _activeScene;
+  }
+  root->_parent = nullptr;
+  root->_scene = scene;
+  scene->_roots.push_back(std::move(root));
+}
+
+std::unique_ptr<SceneObject> Engine::DetachObject(SceneObject& object) {
+  auto take = [&](std::vector<std::unique_ptr<SceneObject>>& list) -> std::unique_ptr<SceneObject> {
+    for (size_t i = 0; i < list.size(); ++i)
+      if (list[i].get() == &object) {
+        auto p = std::move(list[i]);
+        list.erase(list.begin() + static_cast<long>(i));
+        return p;
+      }
+    return nullptr;
+  };
+  std::unique_ptr<SceneObject> p;
+  if (object._parent)
+    p = take(object._parent->_children);
+  else if (object._scene)
+    p = take(object._scene->_roots);
+  object._parent = nullptr;
+  object._scene = nullptr;
+  return p;
+}
+
+static void RegisterTree(Engine& e, SceneObject& o, std::vector<Component*>& out) {
+  for (auto& c : o.Components()) out.push_back(c.get());
+  for (auto& ch : o.Children()) RegisterTree(e, *ch, out);
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent) {
+  return InstantiateAt(original, parent, nullptr, nullptr);
+}
+
+SceneObject* Engine::Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                 Transform* parent) {
+  return InstantiateAt(original, parent, &position, &rotation);
+}
+
+SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
+                                   const Quat* rotation) {
+  std::unique_ptr<SceneObject> copy;
+  try {
+    copy = ContentLibrary::CloneTree(original);
+  } catch (const ContentError& e) {
+    Log::Error(std::string("Instantiate: ") + e.what());
+    return nullptr;
+  }
+  SceneObject* raw = copy.get();
+  raw->_name = original.Name() + "(Clone)";
+  std::vector<Component*> comps;
+  RegisterTree(*this, *raw, comps);
+  for (Component* c : comps) {
+    _components.push_back(c);
+    ++_liveCount;
+  }
+  if (parent) {
+    raw->_parent = &parent->sceneObject();
+    parent->sceneObject()._children.push_back(std::move(copy));
+  } else {
+    AttachRoot(std::move(copy), _activeScene);
+  }
+  // Placed before the hooks run, so creation hooks see the final placement.
+  if (position) raw->transform().SetPosition(*position);
+  if (rotation) raw->transform().SetRotation(*rotation);
+  UpdateActivation(*raw);
+  return raw;
+}
+
+void Engine::Destroy(SceneObject* object) {
+  if (!object || object->_destroyQueued || object->_isTemplate) {
+    if (object && object->_isTemplate) Log::Error("Destroy: templates cannot be destroyed", object);
+    return;
+  }
+  object->_destroyQueued = true;
+  _destroyQueue.push_back(object->Handle());
+}
+
+void Engine::Destroy(Component* component) {
+  if (!component || component->_destroyQueued) return;
+  component->_destroyQueued = true;
+  _destroyQueue.push_back(component->Handle());
+}
+
+void Engine::ProcessDestroyQueue() {
+  // Destruction hooks may destroy more; those go in the same pass.
+  while (!_destroyQueue.empty()) {
+    _destroyScratch.clear();
+    _destroyScratch.swap(_destroyQueue);
+    for (ObjectHandle h : _destroyScratch) {
+      Object* o = Object::Resolve(h);
+      if (!o) continue;
+      if (auto* so = dynamic_cast<SceneObject*>(o))
+        DestroyNow(*so);
+      else if (auto* c = dynamic_cast<Component*>(o))
+        DestroyImmediate(c);
+    }
+  }
+}
+
+void Engine::DestroyImmediate(SceneObject* object) {
+  if (object && !object->_isTemplate) DestroyNow(*object);
+}
+
+void Engine::CallDestroyHooks(SceneObject& o) {
+  for (size_t i = 0; i < o._components.size(); ++i) {
+    Component* c = o._components[i].get();
+    if (c->_destroyed) continue;
+    c->_destroyed = true;
+    if (c->_created) c->OnDestroy();
+  }
+  for (size_t i = 0; i < o._children.size(); ++i) CallDestroyHooks(*o._children[i]);
+}
+
+void Engine::DestroyNow(SceneObject& object) {
+  if (object._destroying) return;
+  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
+    o._destroying = true;
+    for (auto& ch : o._children) mark(*ch);
+  };
+  mark(object);
+  ObjectHandle self = object.Handle();
+  Deactivate(object);
+  if (!Object::Resolve(self)) return;
+  CallDestroyHooks(object);
+  if (!Object::Resolve(self)) return;
+  std::function<void(SceneObject&)> forget = [&](SceneObject& o) {
+    for (auto& c : o._components) ForgetComponent(*c);
+    for (auto& m : _modules) m->OnObjectDestroyed(o);
+    for (auto& ch : o._children) forget(*ch);
+  };
+  forget(object);
+  std::unique_ptr<SceneObject> owned = DetachObject(object);
+  // `owned` frees the tree here; references to it read empty from now on.
+}
+
+void Engine::DestroyImmediate(Component* c) {
+  if (!c || c->_destroyed) return;
+  SceneObject& o = *c->_owner;
+  if (c->_activated) {
+    c->_activated = false;
+    c->OnDeactivate();
+  }
+  c->_destroyed = true;
+  if (c->_created) c->OnDestroy();
+  ForgetComponent(*c);
+  for (size_t i = 0; i < o._components.size(); ++i)
+    if (o._components[i].get() == c) {
+      o._components.erase(o._components.begin() + static_cast<long>(i));
+      break;
+    }
+}
+
+void Engine::ForgetComponent(Component& c) {
+  _routines.StopAll(&c);
+  CancelInvokes(c);
+  for (auto& p : _components)
+    if (p == &c) {
+      p = nullptr;
+      --_liveCount;
+      _componentsDirty = true;
+      break;
+    }
+}
+
+void Engine::CompactComponents() {
+  if (!_componentsDirty) return;
+  std::erase(_components, nullptr);
+  _componentsDirty = false;
+}
+
+// ---- scenes ---------------------------------------------------------------------------------
+
+Scene* Engine::CreateScene(const std::string& name) {
+  auto s = std::make_unique<Scene>(name);
+  s->_loaded = true;
+  Scene* raw = s.get();
+  _scenes.push_back(std::move(s));
+  if (!_activeScene) _activeScene = raw;
+  return raw;
+}
+
+Scene* Engine::LoadSceneObjects(const std::string& name) {
+  auto s = std::make_unique<Scene>(name, "scenes/" + name + ".json");
+  if (!_content->ReadScene(name, *s)) return nullptr;
+  s->_loaded = true;
+  Scene* raw = s.get();
+  _scenes.push_back(std::move(s));
+  if (!_activeScene) _activeScene = raw;
+  std::vector<Component*> comps;
+  for (auto& r : raw->_roots) RegisterTree(*this, *r, comps);
+  for (Component* c : comps) {
+    _components.push_back(c);
+    ++_liveCount;
+  }
+  // Every object exists and every reference is resolved before the first hook runs.
+  for (size_t i = 0; i < raw->_roots.size(); ++i) UpdateActivation(*raw->_roots[i]);
+  return raw;
+}
+
+Scene* Engine::LoadSceneNow(const std::string& name) { return LoadSceneObjects(name); }
+
+AsyncOperationPtr Engine::LoadSceneAdditive(const std::string& name) {
+  auto op = std::make_shared<AsyncOperation>();
+  _sceneRequests.push_back({true, name, op});
+  return op;
+}
+
+AsyncOperationPtr Engine::UnloadSceneAsync(const std::string& name) {
+  Scene* s = GetSceneByName(name);
+  if (!s) {
+    Log::Error("UnloadSceneAsync: no loaded scene named " + name);
+    return nullptr;
+  }
+  return UnloadSceneAsync(s);
+}
+
+AsyncOperationPtr Engine::UnloadSceneAsync(Scene* scene) {
+  if (!scene || !scene->_loaded || scene == _survivors.get()) return nullptr;
+  auto op = std::make_shared<AsyncOperation>();
+  scene->_unloading = true;
+  _sceneRequests.push_back({false, scene->_name, op});
+  return op;
+}
+
+void Engine::ProcessSceneRequests() {
+  auto requests = std::move(_sceneRequests);
+  _sceneRequests.clear();
+  for (auto& r : requests) {
+    if (r.load) {
+      if (!LoadSceneObjects(r.name)) Log::Error("Scene " + r.name + " could not be loaded");
+      ProcessDestroyQueue();
+      r.op->Complete();
+      continue;
+    }
+    Scene* s = nullptr;
+    for (auto& sc : _scenes)
+      if (sc->_name == r.name && sc->_unloading) s = sc.get();
+    if (!s) {
+      r.op->Complete();
+      continue;
+    }
+    while (!s->_roots.empty()) DestroyNow(*s->_roots.back());
+    ProcessDestroyQueue();
+    s->_loaded = false;
+    for (size_t i = 0; i < _scenes.size(); ++i)
+      if (_scenes[i].get() == s) {
+        _scenes.erase(_scenes.begin() + static_cast<long>(i));
+        break;
+      }
+    if (_activeScene == s) _activeScene = _scenes.empty() ? nullptr : _scenes.front().get();
+    r.op->Complete();
+  }
+}
+
+int Engine::SceneCount() const { return static_cast<int>(_scenes.size()); }
+
+Scene* Engine::GetSceneAt(int index) const {
+  if (index < 0 || index >= SceneCount()) return nullptr;
+  return _scenes[static_cast<size_t>(index)].get();
+}
+
+Scene* Engine::GetSceneByName(const std::string& name) const {
+  for (auto& s : _scenes)
+    if (s->_name == name) return s.get();
+  return nullptr;
+}
+
+bool Engine::SetActiveScene(Scene* scene) {
+  if (!scene || !scene->_loaded) return false;
+  _activeScene = scene;
+  return true;
+}
+
+void Engine::DontDestroyOnLoad(SceneObject* object) {
+  if (!object) return;
+  SceneObject* root = &object->transform().Root()->sceneObject();
+  if (root->_scene == _survivors.get()) return;
+  auto owned = DetachObject(*root);
+  if (owned) AttachRoot(std::move(owned), _survivors.get());
+}
+
+void Engine::ForEachLoadedRoot(const std::function<void(SceneObject&)>& fn) const {
+  for (auto& s : _scenes)
+    for (size_t i = 0; i < s->_roots.size(); ++i) fn(*s->_roots[i]);
+  for (size_t i = 0; i < _survivors->_roots.size(); ++i) fn(*_survivors->_roots[i]);
+}
+
+SceneObject* Engine::FindObject(const std::string& name) const {
+  SceneObject* found = nullptr;
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (found || !o.ActiveInHierarchy()) return;
+    if (o.Name() == name) {
+      found = &o;
+      return;
+    }
+    for (auto& c : o.Children()) walk(*c);
+  };
+  ForEachLoadedRoot(walk);
+  return found;
+}
+
+SceneObject* Engine::FindWithTag(const std::string& tag) const {
+  SceneObject* found = nullptr;
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (found || !o.ActiveInHierarchy()) return;
+    if (o.Tag() == tag) {
+      found = &o;
+      return;
+    }
+    for (auto& c : o.Children()) walk(*c);
+  };
+  ForEachLoadedRoot(walk);
+  return found;
+}
+
+std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
+  std::vector<SceneObject*> out;
+  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
+    if (!o.ActiveInHierarchy()) return;
+    if (o.Tag() == tag) out.push_back(&o);
+    for (auto& c : o.Children()) walk(*c);
+  };
+  ForEachLoadedRoot(walk);
+  return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,254 @@
+#pragma once
+// The engine: scenes, the object lifecycle, and the frame loop. One frame, in this order:
+//
+//   1. platform events and input                       (modules: OnPollEvents)
+//   2. fixed steps while the accumulator allows         (first-frame hooks still due run before
+//                                                        the first step; OnPhysicsStep hooks, then modules:
+//      (default 0.02 s)                                  OnSimulate, which runs physics and
+//                                                        delivers contact and trigger hooks)
+//   3. first-frame hooks of components that have not had theirs
+//   4. frame hooks
+//   5. routines waiting a frame, seconds or a condition, delayed calls, then modules: OnAfterFrame
+//      (tweens)
+//   6. late-frame hooks
+//   7. rendering                                       (modules: OnRender)
+//   8. end-of-frame routines, then modules: OnEndOfFrame
+//   9. deferred destruction (OnDestroy runs here), then scene loads and unloads
+//
+// Within a phase, components run in creation order, so runs replay exactly.
+// There is one engine at a time; Engine::Instance() reaches it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/layers.hpp"
+#include "engine/core/routine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/reflect/type_registry.hpp"
+
+namespace engine {
+
+class ContentLibrary;
+
+// A part of the platform (physics, rendering, input, tweens) that takes part in the loop.
+class Module {
+ public:
+  virtual ~Module() = default;
+  virtual void OnPollEvents() {}
+  virtual void OnSimulate(float /*fixedDeltaTime*/) {}
+  virtual void OnAfterFrame(float /*deltaTime*/) {}
+  virtual void OnRender() {}
+  virtual void OnEndOfFrame() {}
+  // An object is about to be freed (after its OnDestroy hooks).
+  virtual void OnObjectDestroyed(SceneObject& /*object*/) {}
+};
+
+struct EngineOptions {
+  std::string contentDir;      // empty: the build's content folder (or PAWTRAIL_CONTENT)
+  float fixedDeltaTime = 0.02f;
+  int maxFixedStepsPerFrame = 8;
+  int32_t randomSeed = 0;
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options = {});
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  static Engine* Instance();
+
+  // Runs one whole frame with the given frame time (seconds, before the time scale).
+  void Step(float deltaTime);
+  // Quit requested by the game or the window.
+  void Quit() { _quitRequested = true; }
+  bool QuitRequested() const { return _quitRequested; }
+
+  TimeState& Timing() { return _time; }
+  const TimeState& Timing() const { return _time; }
+  Layers& GetLayers() { return _layers; }
+  ContentLibrary& Content() { return *_content; }
+  RoutineScheduler& Routines() { return _routines; }
+
+  // Modules, kept in the order added; the loop calls them in that order.
+  template <class T>
+  T* GetModule() const {
+    auto it = _moduleByType.find(typeid(T));
+    return it == _moduleByType.end() ? nullptr : static_cast<T*>(it->second);
+  }
+  template <class T, class... Args>
+  T* AddModule(Args&&... args) {
+    auto m = std::make_unique<T>(std::forward<Args>(args)...);
+    T* raw = m.get();
+    _moduleByType[typeid(T)] = raw;
+    _modules.push_back(std::move(m));
+    return raw;
+  }
+  template <class T>
+  T* GetOrAddModule() {
+    if (T* m = GetModule<T>()) return m;
+    return AddModule<T>();
+  }
+
+  // ---- scenes ----
+  // A new, empty loaded scene.
+  Scene* CreateScene(const std::string& name);
+  // Loads content/scenes/<name>.json now: objects are built, references resolved, then hooks run.
+  Scene* LoadSceneNow(const std::string& name);
+  // Loads at the end of this frame (phase 9); the scene is there from the next frame on.
+  AsyncOperationPtr LoadSceneAdditive(const std::string& name);
+  // Unloads at the end of this frame: its objects are destroyed with their hooks.
+  AsyncOperationPtr UnloadSceneAsync(Scene* scene);
+  AsyncOperationPtr UnloadSceneAsync(const std::string& name);
+  // Loaded scenes, in load order; the scene of surviving objects is not counted.
+  int SceneCount() const;
+  Scene* GetSceneAt(int index) const;
+  Scene* GetSceneByName(const std::string& name) const;
+  Scene* ActiveScene() const { return _activeScene; }
+  bool SetActiveScene(Scene* scene);
+  // Moves a root object into the scene that outlives every unload.
+  void DontDestroyOnLoad(SceneObject* object);
+  Scene* SurvivorScene() const { return _survivors.get(); }
+
+  // ---- objects ----
+  SceneObject* CreateObject(const std::string& name, Scene* scene = nullptr);
+  // Deep copy of a template or a live object, with its components and their field values;
+  // references inside the copied tree point to the copies. Hooks of the copies run before it returns.
+  SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
+  SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                           Transform* parent = nullptr);
+  // Takes effect at the end of the frame.
+  void Destroy(SceneObject* object);
+  void Destroy(Component* component);
+  // Takes effect now; for tools and tests.
+  void DestroyImmediate(SceneObject* object);
+  void DestroyImmediate(Component* component);
+
+  // Components of a type in the loaded scenes (surviving objects included), in hierarchy order.
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    ForEachLoadedRoot([&](SceneObject& root) { root.GetComponentsInChildren<T>(out, includeInactive); });
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    T* found = nullptr;
+    ForEachLoadedRoot([&](SceneObject& root) {
+      if (!found) found = root.GetComponentInChildren<T>(includeInactive);
+    });
+    return found;
+  }
+  SceneObject* FindObject(const std::string& name) const;
+  SceneObject* FindWithTag(const std::string& tag) const;
+  std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
+  void ForEachLoadedRoot(const std::function<void(SceneObject&)>& fn) const;
+
+  // ---- application ----
+  void SetApplicationFocus(bool hasFocus);
+  void SetApplicationPaused(bool paused);
+
+  // ---- internals used by scene objects, components and the content reader ----
+  void OnComponentAdded(Component& c);
+  void UpdateActivation(SceneObject& root);
+  void SetComponentEnabled(Component& c, bool enabled);
+  void AddInvoke(Component& owner, std::function<void()> fn, float seconds);
+  void CancelInvokes(const Component& owner);
+  bool HasInvokes(const Component& owner) const;
+  // Runs creation and activation hooks for a freshly built tree (scene load, instantiate).
+  void ActivateTree(SceneObject& root);
+  void AttachRoot(std::unique_ptr<SceneObject> root, Scene* scene);
+  std::unique_ptr<SceneObject> DetachObject(SceneObject& object);
+  size_t LiveComponentCount() const { return _liveCount; }
+
+ private:
+  SceneObject* InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
+                             const Quat* rotation);
+  void RunPhase(void (Component::*hook)());
+  void RunFirstFrameHooks();
+  void RunDelayedCalls();
+  void ProcessDestroyQueue();
+  void ProcessSceneRequests();
+  void DestroyNow(SceneObject& object);
+  void Deactivate(SceneObject& object);
+  void ActivateRecursive(SceneObject& object);
+  void CallDestroyHooks(SceneObject& object);
+  void ForgetComponent(Component& c);
+  void CompactComponents();
+  Scene* LoadSceneObjects(const std::string& name);
+
+  EngineOptions _options;
+  TimeState _time;
+  Layers _layers;
+  RoutineScheduler _routines;
+  std::unique_ptr<ContentLibrary> _content;
+  std::vector<std::unique_ptr<Module>> _modules;
+  std::unordered_map<std::type_index, Module*> _moduleByType;
+
+  std::vector<std::unique_ptr<Scene>> _scenes;
+  std::unique_ptr<Scene> _survivors;
+  Scene* _activeScene = nullptr;
+
+  std::vector<Component*> _components;  // creation order; null where one was removed
+  size_t _liveCount = 0;
+  bool _componentsDirty = false;
+  std::vector<Ref<Component>> _startQueue;
+  std::vector<Ref<Component>> _startScratch;
+
+  struct DelayedCall {
+    ObjectHandle owner;
+    double at;
+    uint64_t afterFrame;
+    std::function<void()> fn;
+  };
+  std::vector<DelayedCall> _delayed;
+  std::vector<DelayedCall> _delayedScratch;
+  std::vector<DelayedCall> _delayedKept;
+
+  std::vector<ObjectHandle> _destroyQueue;
+  std::vector<ObjectHandle> _destroyScratch;
+  struct SceneRequest {
+    bool load;
+    std::string name;
+    AsyncOperationPtr op;
+  };
+  std::vector<SceneRequest> _sceneRequests;
+
+  double _fixedAccumulator = 0;
+  bool _quitRequested = false;
+  Engine* _previous = nullptr;
+};
+
+// Shorthands for the current engine.
+inline SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr) {
+  return Engine::Instance()->Instantiate(original, parent);
+}
+inline SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
+                                Transform* parent = nullptr) {
+  return Engine::Instance()->Instantiate(original, position, rotation, parent);
+}
+// Instantiates the component's object and returns the copy's matching component.
+template <class T>
+T* Instantiate(const T& component, Transform* parent = nullptr) {
+  const SceneObject& src = component.sceneObject();
+  SceneObject* copy = Engine::Instance()->Instantiate(src, parent);
+  const auto& sc = src.Components();
+  for (size_t i = 0; i < sc.size(); ++i)
+    if (sc[i].get() == &component) return static_cast<T*>(copy->Components()[i].get());
+  return nullptr;
+}
+inline void Destroy(SceneObject* o) { Engine::Instance()->Destroy(o); }
+inline void Destroy(Component* c) { Engine::Instance()->Destroy(c); }
+
+// Awaitable: waits until a scene load or unload has completed.
+inline WaitUntil WaitFor(AsyncOperationPtr op) {
+  return WaitUntil{[op]() { return !op || op->IsDone(); }};
+}
+
+}  // namespace engine

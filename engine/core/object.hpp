@@ -1,0 +1,84 @@
+#pragma once
+// Base of everything a scene can hold (scene objects, components, data assets), and the weak
+// reference Ref<T>. Each object owns a slot in a process-wide table; a slot carries a
+// generation counter that changes when its object dies, so a Ref to a dead object reads empty
+// instead of dangling (the same idea as generation-checked ids in physics engines).
+#include <cstdint>
+#include <string>
+#include <type_traits>
+
+namespace engine {
+
+class TypeInfo;
+
+struct ObjectHandle {
+  uint32_t index = 0;       // 0 means none
+  uint32_t generation = 0;
+  bool operator==(const ObjectHandle&) const = default;
+};
+
+class Object {
+ public:
+  Object();
+  virtual ~Object();
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+
+  ObjectHandle Handle() const { return _handle; }
+  // Text for logs; scene objects give their name, components "Name (Type)".
+  virtual std::string ToString() const;
+  // The registered class of this object, or null when the class is not registered.
+  const TypeInfo* Type() const;
+  // A process-unique number, stable for the object's life (0 is never used).
+  uint32_t InstanceId() const { return _handle.index; }
+
+  // Resolves a handle to its live object, or null.
+  static Object* Resolve(ObjectHandle handle);
+
+ private:
+  ObjectHandle _handle;
+};
+
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) { Reset(target); }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) {
+    Reset(other.Get());
+  }
+
+  void Reset(T* target = nullptr) {
+    _ptr = target;
+    _handle = target ? static_cast<const Object*>(target)->Handle() : ObjectHandle{};
+  }
+
+  // Null once the target has been destroyed.
+  T* Get() const {
+    if (!_ptr) return nullptr;
+    return Object::Resolve(_handle) ? _ptr : nullptr;
+  }
+  T* operator->() const { return Get(); }
+  T& operator*() const { return *Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
+  operator T*() const { return Get(); }
+
+  bool operator==(const Ref& o) const { return Get() == o.Get(); }
+  bool operator==(const T* p) const { return Get() == p; }
+  bool operator==(std::nullptr_t) const { return Get() == nullptr; }
+
+  ObjectHandle Handle() const { return _handle; }
+  // The pointer as stored, without the liveness check: only for identity comparisons.
+  T* Unchecked() const { return _ptr; }
+
+ private:
+  T* _ptr = nullptr;
+  ObjectHandle _handle;
+};
+
+// True when the pointer is null or its object is no longer alive.
+inline bool IsDestroyed(const Object* o) { return o == nullptr; }
+
+}  // namespace engine

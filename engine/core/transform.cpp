@@ -1,0 +1,149 @@
+#include "engine/core/transform.hpp"
+
+#include <algorithm>
+
+#include "engine/core/engine.hpp"
+
+namespace engine {
+
+Transform* Transform::Parent() const { return _owner._parent ? &_owner._parent->_transform : nullptr; }
+
+Vec3 Transform::Position() const {
+  Vec3 p = _localPosition;
+  for (const SceneObject* o = _owner._parent; o; o = o->_parent) {
+    const Transform& t = o->_transform;
+    p = t._localRotation * Scale(t._localScale, p) + t._localPosition;
+  }
+  return p;
+}
+
+Quat Transform::Rotation() const {
+  Quat r = _localRotation;
+  for (const SceneObject* o = _owner._parent; o; o = o->_parent) r = o->_transform._localRotation * r;
+  return r;
+}
+
+Vec3 Transform::LossyScale() const {
+  Vec3 s = _localScale;
+  for (const SceneObject* o = _owner._parent; o; o = o->_parent) s = Scale(o->_transform._localScale, s);
+  return s;
+}
+
+void Transform::SetPosition(const Vec3& world) {
+  if (Transform* p = Parent())
+    _localPosition = p->InverseTransformPoint(world);
+  else
+    _localPosition = world;
+}
+
+void Transform::SetRotation(const Quat& world) {
+  if (Transform* p = Parent())
+    _localRotation = (p->Rotation().Inverse() * world).Normalized();
+  else
+    _localRotation = world.Normalized();
+}
+
+void Transform::LookAt(const Vec3& target, const Vec3& up) {
+  Vec3 d = target - Position();
+  if (d.SqrLength() > 1e-12f) SetRotation(Quat::LookRotation(d, up));
+}
+
+Mat4 Transform::LocalToWorldMatrix() const {
+  Mat4 m = Mat4::TRS(_localPosition, _localRotation, _localScale);
+  for (const SceneObject* o = _owner._parent; o; o = o->_parent) {
+    const Transform& t = o->_transform;
+    m = Mat4::TRS(t._localPosition, t._localRotation, t._localScale) * m;
+  }
+  return m;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  SceneObject* newParent = parent ? &parent->_owner : nullptr;
+  if (newParent == _owner._parent) return;
+  for (const SceneObject* o = newParent; o; o = o->_parent)
+    if (o == &_owner) return;  // would make a cycle
+  Engine* engine = Engine::Instance();
+  Vec3 wp = Position();
+  Quat wr = Rotation();
+  Vec3 ws = LossyScale();
+  Scene* scene = _owner.GetScene();
+  std::unique_ptr<SceneObject> self = engine->DetachObject(_owner);
+  if (newParent) {
+    _owner._parent = newParent;
+    _owner._scene = nullptr;
+    newParent->_children.push_back(std::move(self));
+  } else {
+    engine->AttachRoot(std::move(self), scene ? scene : engine->ActiveScene());
+  }
+  if (worldPositionStays) {
+    SetPosition(wp);
+    SetRotation(wr);
+    Vec3 ps = newParent ? newParent->_transform.LossyScale() : Vec3::One();
+    auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
+    _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
+  }
+  engine->UpdateActivation(_owner);
+}
+
+int Transform::ChildCount() const { return static_cast<int>(_owner._children.size()); }
+
+Transform* Transform::GetChild(int index) const {
+  if (index < 0 || index >= ChildCount()) return nullptr;
+  return &_owner._children[static_cast<size_t>(index)]->_transform;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* cur = this;
+  while (!path.empty()) {
+    size_t slash = path.find('/');
+    std::string_view part = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (auto& c : cur->_owner._children)
+      if (c->_name == part) {
+        next = &c->_transform;
+        break;
+      }
+    if (!next) return nullptr;
+    cur = next;
+    if (slash == std::string_view::npos) break;
+    path.remove_prefix(slash + 1);
+  }
+  return const_cast<Transform*>(cur == this ? nullptr : cur);
+}
+
+Transform* Transform::Root() const {
+  const SceneObject* o = &_owner;
+  while (o->_parent) o = o->_parent;
+  return const_cast<Transform*>(&o->_transform);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const SceneObject* o = &_owner; o; o = o->_parent)
+    if (&o->_transform == other) return true;
+  return false;
+}
+
+int Transform::SiblingIndex() const {
+  auto* sib = _owner._parent ? &_owner._parent->_children : nullptr;
+  if (!sib) {
+    if (Scene* s = _owner.GetScene())
+      for (size_t i = 0; i < s->Roots().size(); ++i)
+        if (s->Roots()[i].get() == &_owner) return static_cast<int>(i);
+    return 0;
+  }
+  for (size_t i = 0; i < sib->size(); ++i)
+    if ((*sib)[i].get() == &_owner) return static_cast<int>(i);
+  return 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  auto* sib = _owner._parent ? &_owner._parent->_children : nullptr;
+  if (!sib) return;
+  int cur = SiblingIndex();
+  index = std::clamp(index, 0, static_cast<int>(sib->size()) - 1);
+  auto item = std::move((*sib)[static_cast<size_t>(cur)]);
+  sib->erase(sib->begin() + cur);
+  sib->insert(sib->begin() + index, std::move(item));
+}
+
+}  // namespace engine

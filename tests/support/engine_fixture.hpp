@@ -1,0 +1,33 @@
+#pragma once
+// Boots an engine headless with a fixed frame time, captures the log and gives each test its own
+// data folder.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+
+namespace testing_support {
+
+// A fresh, empty data folder below the system's temporary folder.
+std::string MakeTempDir(const std::string& label);
+
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Steps whole frames with the fixed frame time.
+  void StepFrames(int frames = 1);
+  engine::Scene* MakeScene(const std::string& name = "Test");
+  engine::SceneObject* MakeObject(const std::string& name = "Object") { return engine->CreateObject(name); }
+
+  float frameTime = 1.0f / 60.0f;
+  std::string dataDir;
+  std::unique_ptr<engine::LogCapture> log;
+  std::unique_ptr<engine::Engine> engine;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds everything (game, tests, benchmarks) and runs every test.
+# With SANITIZE=1 the build uses AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/deps.sh
+dir=build; type=RelWithDebInfo; extra=()
+if [ "${SANITIZE:-0}" = 1 ]; then dir=build-asan; type=Debug; extra=(-DPAWTRAIL_SANITIZE=ON); fi
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
+cmake --build "$dir"
+# Tests that open a window need a display; Xvfb gives them one on a machine without.
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
+fi
+exec ctest --test-dir "$dir" --output-on-failure -j "$(nproc)"
