@@ -26,7 +26,7 @@ void EngineTest::SetUp() {
   engine::DataFolder::SetOverride(dataDir);
   engine::Preferences::Reload();
   engine::WallClock::ClearOverride();
-  engine = std::make_unique<engine::Engine>();
+  engine = std::make_unique<engine::Engine>(Options());
 }
 
 void EngineTest::TearDown() {

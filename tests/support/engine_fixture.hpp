@@ -19,6 +19,8 @@ class EngineTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Override to boot with other options (for example a content folder of the test's own).
+  virtual engine::EngineOptions Options() { return {}; }
   // Steps whole frames with the fixed frame time.
   void StepFrames(int frames = 1);
   engine::Scene* MakeScene(const std::string& name = "Test");
