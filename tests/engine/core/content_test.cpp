@@ -1,0 +1,190 @@
+// Content files, templates, Instantiate and scenes, read from a content folder of the test's own.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/content.hpp"
+#include "tests/engine/core/hook_recorder.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+using engine::Ref;
+using engine::SceneObject;
+using testing_support::EngineTest;
+using testing_support::HookRecorder;
+using testing_support::HooksOf;
+using testing_support::Journal;
+using V = std::vector<std::string>;
+
+namespace {
+
+struct Tuning : engine::Asset {
+  float speed = 1;
+  std::vector<int> steps;
+};
+
+}  // namespace
+
+PAWTRAIL_REFLECT(Tuning, "Tests.Tuning") {
+  t.Base<engine::Asset>();
+  t.Field("speed", &Tuning::speed);
+  t.Field("steps", &Tuning::steps);
+}
+
+class Content : public EngineTest {
+ protected:
+  engine::EngineOptions Options() override {
+    root = testing_support::MakeTempDir("content");
+    Write("ProjectSettings.json", R"({"layers": {"0": "Default", "8": "Pickup"}})");
+    Write("Resources/Pair.json", R"({
+      "name": "Pair", "tag": "Dog", "layer": "Pickup",
+      "components": [{"type": "Tests.HookRecorder", "fields": {"label": "root", "target": "kid", "peer": "kid"}}],
+      "children": [{"name": "Kid", "id": "kid", "position": [1, 2, 3],
+                    "components": [{"type": "HookRecorder", "fields": {"label": "kid", "target": "kid"}}]}]
+    })");
+    Write("Tuning.json", R"({"type": "Tests.Tuning", "fields": {"speed": 2.5, "steps": [1, 2]}})");
+    Write("scenes/Level.json", R"({"objects": [
+      {"name": "Holder", "components": [{"type": "HookRecorder", "fields": {"label": "holder", "target": "dog"}}]},
+      {"name": "Dog", "id": "dog", "template": "Pair", "position": [5, 0, 0]}
+    ]})");
+    engine::EngineOptions o;
+    o.contentDir = root;
+    return o;
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    std::filesystem::remove_all(root);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    auto p = std::filesystem::path(root) / rel;
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p) << text;
+  }
+  std::string root;
+};
+
+TEST_F(Content, TemplatesAreNeverActiveAndInstancesRemapReferencesIntoTheCopy) {
+  Journal().clear();
+  SceneObject* tmpl = engine->Content().LoadTemplate("Pair");
+  ASSERT_NE(tmpl, nullptr);
+  EXPECT_TRUE(tmpl->IsTemplate());
+  EXPECT_FALSE(tmpl->ActiveInHierarchy());
+  EXPECT_TRUE(Journal().empty()) << "templates get no hooks";
+
+  auto* parent = MakeObject("Parent");
+  parent->transform().SetPosition({10, 0, 0});
+  SceneObject* copy = engine->Instantiate(*tmpl, {0, 0, 5}, engine::Quat::Identity(), &parent->transform());
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->Name(), "Pair(Clone)");
+  EXPECT_EQ(copy->Tag(), "Dog");
+  EXPECT_EQ(copy->Layer(), 8);
+  EXPECT_TRUE(engine::ApproxEqual(copy->transform().Position(), {0, 0, 5}));
+  SceneObject* kid = &copy->transform().GetChild(0)->sceneObject();
+  auto* rootRec = copy->GetComponent<HookRecorder>();
+  auto* kidRec = kid->GetComponent<HookRecorder>();
+  EXPECT_EQ(rootRec->target.Get(), kid) << "a reference inside the tree points to the copy";
+  EXPECT_EQ(rootRec->peer.Get(), kidRec);
+  EXPECT_EQ(kidRec->target.Get(), kid);
+  EXPECT_EQ(HooksOf("root"), (V{"Create", "Activate"})) << "hooks run before Instantiate returns";
+  EXPECT_EQ(Journal(), (V{"root:Create", "root:Activate", "kid:Create", "kid:Activate"})) << "hierarchy order";
+
+  // A live object can be copied too; references pointing outside the tree stay as they are.
+  auto* outside = MakeObject("Outside");
+  kidRec->target = outside;
+  SceneObject* second = engine->Instantiate(*copy);
+  auto* secondKid = second->transform().GetChild(0)->sceneObject().GetComponent<HookRecorder>();
+  EXPECT_EQ(secondKid->target.Get(), outside);
+  EXPECT_EQ(second->GetComponent<HookRecorder>()->peer.Get(), secondKid);
+}
+
+TEST_F(Content, DataAssetsAreReadOnceAndShared) {
+  auto* t = engine->Content().LoadAsset<Tuning>("Tuning");
+  ASSERT_NE(t, nullptr);
+  EXPECT_FLOAT_EQ(t->speed, 2.5f);
+  EXPECT_EQ(t->steps, (std::vector<int>{1, 2}));
+  EXPECT_EQ(engine->Content().LoadAsset<Tuning>("Tuning"), t);
+}
+
+TEST_F(Content, SceneLoadsAdditivelyAtTheEndOfTheFrameAndUnloadsWithHooks) {
+  Journal().clear();
+  engine->CreateScene("Boot");
+  auto op = engine->LoadSceneAdditive("Level");
+  EXPECT_EQ(engine->SceneCount(), 1);
+  StepFrames(1);
+  ASSERT_TRUE(op->IsDone());
+  EXPECT_EQ(engine->SceneCount(), 2);
+  engine::Scene* level = engine->GetSceneByName("Level");
+  ASSERT_NE(level, nullptr);
+  auto* holder = engine->FindObject("Holder")->GetComponent<HookRecorder>();
+  EXPECT_EQ(holder->target.Get(), engine->FindObject("Dog")) << "references across a file's objects";
+  EXPECT_TRUE(engine::ApproxEqual(engine->FindObject("Dog")->transform().Position(), {5, 0, 0}));
+  EXPECT_EQ(engine->FindObjectsOfType<HookRecorder>().size(), 3u);
+
+  // New objects go to the active scene; survivors outlive the unload.
+  ASSERT_TRUE(engine->SetActiveScene(level));
+  SceneObject* inLevel = MakeObject("InLevel");
+  SceneObject* survivor = MakeObject("Survivor");
+  engine->DontDestroyOnLoad(survivor);
+  EXPECT_EQ(inLevel->GetScene(), level);
+  Ref<SceneObject> inLevelRef = inLevel;
+  auto unload = engine->UnloadSceneAsync(level);
+  bool completed = false;
+  engine->FindObject("Survivor")->AddComponent<HookRecorder>("waiter")->StartRoutine(
+      [](engine::AsyncOperationPtr op, bool* done) -> engine::Routine {
+        co_await engine::WaitFor(op);
+        *done = true;
+      }(unload, &completed));
+  StepFrames(1);
+  EXPECT_TRUE(unload->IsDone());
+  EXPECT_EQ(engine->SceneCount(), 1);
+  EXPECT_FALSE(inLevelRef);
+  EXPECT_NE(engine->FindObject("Survivor"), nullptr);
+  EXPECT_EQ(HooksOf("holder").back(), "Destroy");
+  StepFrames(1);
+  EXPECT_TRUE(completed);
+}
+
+struct BadCase {
+  const char* label;
+  const char* file;     // under Resources/
+  const char* text;     // nullptr: file missing
+  const char* expected; // part of the one error line
+};
+
+class BadContent : public Content, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadContent, GivesOneErrorLineNamingFileAndFieldAndLoadsNothing) {
+  const BadCase& c = GetParam();
+  if (c.text) Write(std::string("Resources/") + c.file + ".json", c.text);
+  log->Clear();
+  EXPECT_EQ(engine->Content().LoadTemplate(c.file), nullptr);
+  auto errors = log->Messages(engine::LogLevel::Error);
+  ASSERT_EQ(errors.size(), 1u) << c.label;
+  EXPECT_NE(errors[0].find(std::string("Resources/") + c.file + ".json"), std::string::npos) << errors[0];
+  EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadContent,
+    ::testing::Values(
+        BadCase{"missing", "Missing", nullptr, "file not found"},
+        BadCase{"malformed", "Malformed", R"({"name": "x", )", "malformed JSON"},
+        BadCase{"wrong type", "WrongType",
+                R"({"components": [{"type": "HookRecorder", "fields": {"counter": "three"}}]})",
+                "field components[0].fields.counter: expected an integer"},
+        BadCase{"unknown field", "UnknownField",
+                R"({"components": [{"type": "HookRecorder", "fields": {"colour": 1}}]})",
+                "field components[0].fields.colour: unknown field"},
+        BadCase{"unknown class", "UnknownClass", R"({"components": [{"type": "Nope"}]})",
+                "unknown component class \"Nope\""},
+        BadCase{"dangling id", "Dangling",
+                R"({"components": [{"type": "HookRecorder", "fields": {"target": "ghost"}}]})",
+                "field components[0].fields.target: no object with the id \"ghost\""},
+        BadCase{"bad layer", "BadLayer", R"({"layer": "Lava"})", "field layer: unknown layer \"Lava\""},
+        BadCase{"unknown key", "UnknownKey", R"({"colour": [1, 0, 0]})", "field colour: unknown key"}),
+    [](const auto& info) {
+      std::string n = info.param.label;
+      for (auto& ch : n)
+        if (ch == ' ') ch = '_';
+      return n;
+    });

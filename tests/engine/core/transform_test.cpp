@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "tests/support/engine_fixture.hpp"
+
+using engine::ApproxEqual;
+using engine::Quat;
+using engine::Vec3;
+using testing_support::EngineTest;
+
+TEST_F(EngineTest, WorldAndLocalPlacementThroughParents) {
+  auto* p = MakeObject("p");
+  auto* c = MakeObject("c");
+  p->transform().SetPosition({10, 0, 0});
+  p->transform().SetRotation(Quat::Euler(0, 90, 0));
+  p->transform().SetLocalScale({2, 2, 2});
+  c->transform().SetParent(&p->transform(), false);
+  c->transform().SetLocalPosition({0, 0, 1});
+  // Forward of a parent turned 90 degrees about y is +x; scale 2 doubles the offset.
+  EXPECT_TRUE(ApproxEqual(c->transform().Position(), {12, 0, 0}));
+  EXPECT_TRUE(ApproxEqual(c->transform().Forward(), {1, 0, 0}));
+  EXPECT_TRUE(ApproxEqual(p->transform().InverseTransformPoint({12, 0, 0}), {0, 0, 1}));
+
+  // Keeping the world placement on a re-parent recomputes the local values.
+  auto* d = MakeObject("d");
+  d->transform().SetPosition({10, 0, 4});
+  d->transform().SetParent(&p->transform(), true);
+  EXPECT_TRUE(ApproxEqual(d->transform().Position(), {10, 0, 4}));
+  EXPECT_TRUE(ApproxEqual(d->transform().LocalScale(), {0.5f, 0.5f, 0.5f}));
+  d->transform().SetParent(nullptr, false);
+  EXPECT_TRUE(ApproxEqual(d->transform().Position(), d->transform().LocalPosition()));
+  EXPECT_EQ(p->transform().Find("c"), &c->transform());
+}
+
+TEST(Rotation, EulerAnglesAreDegreesInZeroTo360AndRoundTrip) {
+  struct Case {
+    Vec3 in, expected;
+  } cases[] = {
+      {{0, -90, 0}, {0, 270, 0}},
+      {{30, 45, 60}, {30, 45, 60}},
+      {{-10, 0, 0}, {350, 0, 0}},
+      {{0, 360, 0}, {0, 0, 0}},
+      {{10, 200, -30}, {10, 200, 330}},
+  };
+  for (const auto& c : cases) {
+    Vec3 e = Quat::Euler(c.in).EulerAngles();
+    EXPECT_TRUE(ApproxEqual(e, c.expected, 1e-2f)) << c.in.x << "," << c.in.y << "," << c.in.z << " -> " << e.x
+                                                   << "," << e.y << "," << e.z;
+    EXPECT_TRUE(ApproxEqual(Quat::Euler(e), Quat::Euler(c.in)));
+  }
+}
+
+TEST(Rotation, LookRotationFacesTheDirectionWithYUp) {
+  Quat q = Quat::LookRotation({1, 0, 1});
+  EXPECT_TRUE(ApproxEqual(q * Vec3::Forward(), Vec3(1, 0, 1).Normalized()));
+  EXPECT_TRUE(ApproxEqual(q * Vec3::Up(), Vec3::Up()));
+  EXPECT_TRUE(ApproxEqual(q * Vec3::Right(), Vec3(1, 0, -1).Normalized()));
+  EXPECT_TRUE(ApproxEqual(Quat::LookRotation({0, 1, 0}) * Vec3::Forward(), Vec3::Up())) << "straight up still works";
+}
