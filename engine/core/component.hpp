@@ -12,6 +12,7 @@
 //
 // OnFocusChange / OnPauseChange reach enabled components of active objects.
 // Frame order and phases are written down in engine.hpp.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -85,6 +86,7 @@ class Component : public Object {
   friend class ContentReader;
   friend class ContentLibrary;
   SceneObject* _owner = nullptr;
+  size_t _listIndex = SIZE_MAX;  // slot in the engine's creation-ordered list
   bool _enabled = true;
   bool _created = false;
   bool _activated = false;

@@ -171,9 +171,14 @@ bool Engine::HasInvokes(const Component& owner) const {
 
 // ---- lifecycle ------------------------------------------------------------------------------
 
-void Engine::OnComponentAdded(Component& c) {
+void Engine::Track(Component& c) {
+  c._listIndex = _components.size();
   _components.push_back(&c);
   ++_liveCount;
+}
+
+void Engine::OnComponentAdded(Component& c) {
+  Track(c);
   if (c._owner->_activeInHierarchy) {
     c._created = true;
     c.OnCreate();
@@ -351,10 +356,7 @@ SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* paren
   raw->_name = original.Name() + "(Clone)";
   std::vector<Component*> comps;
   RegisterTree(*this, *raw, comps);
-  for (Component* c : comps) {
-    _components.push_back(c);
-    ++_liveCount;
-  }
+  for (Component* c : comps) Track(*c);
   if (parent) {
     raw->_parent = &parent->sceneObject();
     parent->sceneObject()._children.push_back(std::move(copy));
@@ -455,18 +457,18 @@ void Engine::DestroyImmediate(Component* c) {
 void Engine::ForgetComponent(Component& c) {
   _routines.StopAll(&c);
   CancelInvokes(c);
-  for (auto& p : _components)
-    if (p == &c) {
-      p = nullptr;
-      --_liveCount;
-      _componentsDirty = true;
-      break;
-    }
+  if (c._listIndex < _components.size() && _components[c._listIndex] == &c) {
+    _components[c._listIndex] = nullptr;
+    c._listIndex = SIZE_MAX;
+    --_liveCount;
+    _componentsDirty = true;
+  }
 }
 
 void Engine::CompactComponents() {
   if (!_componentsDirty) return;
   std::erase(_components, nullptr);
+  for (size_t i = 0; i < _components.size(); ++i) _components[i]->_listIndex = i;
   _componentsDirty = false;
 }
 
@@ -490,10 +492,7 @@ Scene* Engine::LoadSceneObjects(const std::string& name) {
   if (!_activeScene) _activeScene = raw;
   std::vector<Component*> comps;
   for (auto& r : raw->_roots) RegisterTree(*this, *r, comps);
-  for (Component* c : comps) {
-    _components.push_back(c);
-    ++_liveCount;
-  }
+  for (Component* c : comps) Track(*c);
   // Every object exists and every reference is resolved before the first hook runs.
   for (size_t i = 0; i < raw->_roots.size(); ++i) UpdateActivation(*raw->_roots[i]);
   return raw;

@@ -179,6 +179,7 @@ class Engine {
   void Deactivate(SceneObject& object);
   void ActivateRecursive(SceneObject& object);
   void CallDestroyHooks(SceneObject& object);
+  void Track(Component& c);
   void ForgetComponent(Component& c);
   void CompactComponents();
   Scene* LoadSceneObjects(const std::string& name);
