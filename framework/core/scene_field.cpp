@@ -1,0 +1,12 @@
+#include "framework/core/scene_field.hpp"
+
+namespace Tessel {
+
+void SceneField::Describe(engine::TypeBuilder<SceneField>& t) {
+  t.Field("m_SceneName", &SceneField::m_SceneName);
+  t.Field("m_ScenePath", &SceneField::m_ScenePath);
+}
+
+}  // namespace Tessel
+
+PAWTRAIL_REFLECT(Tessel::SceneField, "Tessel.SceneField") { Tessel::SceneField::Describe(t); }

@@ -1,0 +1,106 @@
+#pragma once
+// The process-wide holder of the systems. Its list is authored in the start-up scene (or filled
+// by AddSystem) and its order is the order of every fan-out:
+//
+//   frame hook        not ready yet: poll IsReady of every system, nothing else this frame;
+//                     ready: OnUpdate of every system
+//   late-frame hook   OnLateUpdate of every system, from the first frame
+//   physics-step hook OnFixedUpdate of every system, from the first frame
+//   focus / pause     _OnApplicationFocus / _OnApplicationPause of every system
+//
+// Anyone finds a system by type; a lookup by a base class returns the first registered system
+// derived from it:
+//
+//   auto* loader = ServiceLocator::GetSystem<LevelLoaderSystemBase>();
+//
+// Once the locator has been destroyed the static operations return null and do nothing.
+// The list must not change while a fan-out walks it (from inside a system's handlers).
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
+#include "framework/core/mono_singleton.hpp"
+#include "framework/core/system.hpp"
+#include "framework/core/type_names.hpp"
+
+namespace Tessel {
+
+class ServiceLocator : public MonoSingleton<ServiceLocator> {
+ public:
+  // Creates a system of type T on a new child object of the locator and registers it.
+  template <class T>
+  static T* AddSystem() {
+    return IsAlive() ? Instance()->RegisterNew<T>() : nullptr;
+  }
+  // Registers an existing system; its object stays where it is.
+  template <class T>
+  static T* AddSystem(T* system) {
+    return IsAlive() ? Instance()->RegisterExisting<T>(system) : nullptr;
+  }
+  // The first registered system that is a T (exactly or by derivation), or null.
+  template <class T>
+  static T* GetSystem() {
+    return IsAlive() ? Instance()->Find<T>() : nullptr;
+  }
+  // Unregisters what GetSystem<T>() would return and destroys its object (at the end of the frame).
+  template <class T>
+  static void RemoveSystem() {
+    if (IsAlive()) Instance()->Remove(Instance()->Find<T>());
+  }
+
+  bool Isready() const { return _isReady; }
+  // Announces the loaded game to every system in list order.
+  void OnGameLoaded();
+
+  const std::vector<engine::Ref<System>>& Systems() const { return _systems; }
+
+  void OnFrame() final;
+  void OnLateFrame() final;
+  void OnPhysicsStep() final;
+  void OnFocusChange(bool hasFocus) final;
+  void OnPauseChange(bool paused) override;
+
+  // Authored fields, for the type registry.
+  static void Describe(engine::TypeBuilder<ServiceLocator>& t);
+
+ private:
+  template <class T>
+  T* Find() const {
+    for (const auto& ref : _systems)
+      if (auto* typed = dynamic_cast<T*>(ref.Get())) return typed;
+    return nullptr;
+  }
+
+  template <class T>
+  bool RefuseDuplicate() const {
+    if (!Find<T>()) return false;
+    engine::Log::Error("The System " + ShortTypeName(typeid(T)) + " is already created");
+    return true;
+  }
+
+  template <class T>
+  T* RegisterNew() {
+    if (RefuseDuplicate<T>()) return nullptr;
+    engine::SceneObject* holder = engine::Engine::Instance()->CreateObject(ShortTypeName(typeid(T)), sceneObject().GetScene());
+    holder->transform().SetParent(&transform(), false);
+    T* system = holder->AddComponent<T>();
+    _systems.emplace_back(system);
+    return system;
+  }
+
+  template <class T>
+  T* RegisterExisting(T* system) {
+    if (!system || RefuseDuplicate<T>()) return nullptr;
+    _systems.emplace_back(system);
+    return system;
+  }
+
+  void Remove(System* system);
+  void CheckSystemsReady();
+
+  std::vector<engine::Ref<System>> _systems;
+  bool _isReady = false;
+};
+
+}  // namespace Tessel
