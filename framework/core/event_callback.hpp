@@ -65,7 +65,10 @@ struct CallbackMethod {
 class UntypedCallback {
  public:
   void Invoke(const IGameEvent& gameEvent) const { _invoke(_self, gameEvent); }
-  bool operator==(const UntypedCallback& other) const { return _self == other._self && _invoke == other._invoke; }
+  // The owner's handle takes part: a new object at a dead one's address is another target.
+  bool operator==(const UntypedCallback& other) const {
+    return _self == other._self && _owner == other._owner && _invoke == other._invoke;
+  }
   // The target's identity: the address of the whole object.
   const void* Target() const { return _identity; }
   // False once a target that is an engine object has been destroyed.

@@ -23,8 +23,15 @@ MessengerSystem::EventListeners& MessengerSystem::EventTable::GetOrCreate(std::t
   return *_entries.back();
 }
 
+// Owners are meant to remove their callbacks before they go; one that did not is dropped rather
+// than called (or named in a log line) through a dangling target.
+void MessengerSystem::DropDeadTargets(EventListeners& entry) {
+  std::erase_if(entry.listeners, [](const Listener& l) { return !l.callback.TargetAlive(); });
+}
+
 void MessengerSystem::AddListener(std::type_index type, const UntypedCallback& handler, Priority priority) {
   EventListeners& entry = eventTable.GetOrCreate(type);
+  DropDeadTargets(entry);
   for (const Listener& l : entry.listeners)
     if (l.callback == handler) {
       engine::Log::Warning(
@@ -36,6 +43,7 @@ void MessengerSystem::AddListener(std::type_index type, const UntypedCallback& h
 
 void MessengerSystem::RemoveListener(std::type_index type, const UntypedCallback& handler) {
   if (EventListeners* entry = eventTable.Find(type)) {
+    DropDeadTargets(*entry);
     auto& list = entry->listeners;
     for (size_t i = 0; i < list.size(); ++i)
       if (list[i].callback == handler) {
@@ -49,6 +57,7 @@ void MessengerSystem::RemoveListener(std::type_index type, const UntypedCallback
 void MessengerSystem::RemoveListenersOf(const void* target) {
   if (!target) return;
   for (const auto& entry : eventTable.All()) {
+    DropDeadTargets(*entry);
     auto& list = entry->listeners;
     for (const Listener& l : list)
       if (l.callback.Target() == target)
@@ -63,9 +72,7 @@ void MessengerSystem::InternalSend(const IGameEvent& gameEvent) {
   if (log) message = "[Msg] Send " + gameEvent.ToString();
   EventListeners* entry = eventTable.Find(typeid(gameEvent));
   if (!entry) return;
-  // Owners are meant to remove their callbacks before they go; one that did not is dropped here
-  // rather than called through a dangling target.
-  std::erase_if(entry->listeners, [](const Listener& l) { return !l.callback.TargetAlive(); });
+  DropDeadTargets(*entry);
 
   struct DepthScope {
     size_t& depth;
@@ -98,7 +105,8 @@ void MessengerSystem::DebugLog() const {
   for (const auto& entry : eventTable.All()) {
     const std::string eventName = ShortTypeName(entry->type);
     for (auto it = entry->listeners.rbegin(); it != entry->listeners.rend(); ++it)
-      engine::Log::Info(engine::Format("{0} => {1}: {2}", {eventName, it->callback.DeclaringClassName(),
+      if (it->callback.TargetAlive())
+        engine::Log::Info(engine::Format("{0} => {1}: {2}", {eventName, it->callback.DeclaringClassName(),
                                                            std::string(it->callback.MethodName())}));
   }
 }

@@ -87,6 +87,7 @@ class MessengerSystem : public System {
     std::unordered_map<std::type_index, size_t> _index;
   };
 
+  static void DropDeadTargets(EventListeners& entry);
   void AddListener(std::type_index type, const UntypedCallback& handler, Priority priority);
   void RemoveListener(std::type_index type, const UntypedCallback& handler);
   void RemoveListenersOf(const void* target);
