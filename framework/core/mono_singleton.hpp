@@ -27,8 +27,9 @@ class MonoSingleton : public engine::Component {
     std::lock_guard<std::recursive_mutex> guard(_lock);
     if (!_instance) {
       engine::Engine* engine = engine::Engine::Instance();
+      if (!engine) return nullptr;  // no scenes to search or to hold a new one
       // Objects of a scene being loaded are not active yet while the first creation hooks run;
-      // they count, so a locator is found from the very first hook of its scene on.
+      // they count, so the instance is found from the very first hook of its scene on.
       std::vector<T*> found = engine->template FindObjectsOfType<T>(true);
       _instance.Reset(found.empty() ? nullptr : found.front());
       if (found.size() > 1) {
