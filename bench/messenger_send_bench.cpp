@@ -2,7 +2,7 @@
 // send once the snapshot lists have grown (allocs_per_send = 0).
 #include <benchmark/benchmark.h>
 
-#include "bench/allocation_counter.hpp"
+#include "bench/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "framework/core/messenger_system.hpp"
@@ -32,10 +32,10 @@ void BM_MessengerSendTo100Listeners(benchmark::State& state) {
   }
   const Tick tick;
   messenger->Send(tick);  // grows the snapshot list once
-  const size_t before = bench_support::Allocations();
+  const long before = bench::g_allocations.load();
   for (auto _ : state) messenger->Send(tick);
   state.counters["allocs_per_send"] =
-      static_cast<double>(bench_support::Allocations() - before) / static_cast<double>(state.iterations());
+      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
   state.SetItemsProcessed(state.iterations() * 100);
 }
 BENCHMARK(BM_MessengerSendTo100Listeners)->Unit(benchmark::kNanosecond);

@@ -3,7 +3,7 @@
 // (allocs_per_frame = 0).
 #include <benchmark/benchmark.h>
 
-#include "bench/allocation_counter.hpp"
+#include "bench/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "framework/core/service_locator.hpp"
@@ -35,16 +35,16 @@ struct World {
   }
 };
 
-void Report(benchmark::State& state, size_t allocationsBefore) {
+void Report(benchmark::State& state, long allocationsBefore) {
   const auto frames = static_cast<double>(state.iterations());
-  state.counters["allocs_per_frame"] = static_cast<double>(bench_support::Allocations() - allocationsBefore) / frames;
+  state.counters["allocs_per_frame"] = static_cast<double>(bench::g_allocations.load() - allocationsBefore) / frames;
   state.SetItemsProcessed(state.iterations() * kComponents);
 }
 
 void BM_UpdateSystemDispatch10k(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   World world;
-  const size_t before = bench_support::Allocations();
+  const long before = bench::g_allocations.load();
   for (auto _ : state) {
     world.updates->OnUpdate();
     world.updates->OnLateUpdate();
@@ -56,7 +56,7 @@ BENCHMARK(BM_UpdateSystemDispatch10k)->Unit(benchmark::kMicrosecond);
 void BM_EngineFrameWith10kBaseComponents(benchmark::State& state) {
   engine::Log::SetConsoleEnabled(false);
   World world;
-  const size_t before = bench_support::Allocations();
+  const long before = bench::g_allocations.load();
   for (auto _ : state) world.engine.Step(1.0f / 60.0f);
   Report(state, before);
 }
