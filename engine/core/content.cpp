@@ -274,6 +274,7 @@ Asset* ContentLibrary::LoadAsset(const std::string& path) {
       info->ReadJson(owned.get(), *it, ctx);
     }
     reader.Finish();
+    owned->OnLoaded(ctx);
     Asset* raw = owned.get();
     _assets[path] = std::move(owned);
     return raw;

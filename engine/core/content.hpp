@@ -28,6 +28,9 @@ class Asset : public Object {
  public:
   const std::string& Path() const { return _path; }
   std::string ToString() const override { return _path; }
+  // Runs once the fields are read from the file, before the asset is handed out. An asset whose
+  // fields contradict each other reports it with ctx.Fail, so the load names file and field.
+  virtual void OnLoaded(JsonReadContext& /*ctx*/) {}
 
  private:
   friend class ContentLibrary;
