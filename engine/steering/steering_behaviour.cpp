@@ -1,0 +1,5 @@
+#include "engine/steering/steering_behaviour.hpp"
+
+#include "engine/reflect/type_registry.hpp"
+
+PAWTRAIL_REFLECT(engine::SteeringBehaviour, "SteeringBehaviour") { t.Base<engine::Component>(); }
