@@ -88,9 +88,7 @@ TEST_F(PathTweens, TheAuthoredPathMovesInItsParentsSpaceAndPausesAndPlays) {
   })"),
                                                   "test");
   ASSERT_NE(root, nullptr);
-  SceneObject* section = root.get();
-  engine->AttachRoot(std::move(root), MakeScene());
-  engine->ActivateTree(*section);
+  SceneObject* section = engine->Instantiate(*root);
   SceneObject* car = section->Children()[0].get();
   auto* path = car->GetComponent<engine::PathFollower>();
   ASSERT_NE(path, nullptr);
