@@ -9,7 +9,7 @@
 //   3. first-frame hooks of components that have not had theirs
 //   4. frame hooks
 //   5. routines waiting a frame, seconds or a condition, delayed calls, then modules: OnAfterFrame
-//      (tweens)
+//      (tweens, animators)
 //   6. late-frame hooks
 //   7. rendering                                       (modules: OnRender)
 //   8. end-of-frame routines, then modules: OnEndOfFrame
