@@ -6,8 +6,8 @@
 
 namespace engine {
 namespace {
-// (1 - u) a + u b lands exactly on a at 0 and on b at 1, which a + (b - a) u does not.
-Vec3 Mix(const Vec3& a, const Vec3& b, float u) { return a * (1 - u) + b * u; }
+// Exactly a at 0, exactly b at 1, and exactly a all along when a equals b.
+Vec3 Mix(const Vec3& a, const Vec3& b, float u) { return u == 1 ? b : a + (b - a) * u; }
 }  // namespace
 
 Path::Path(std::vector<Vec3> points, PathType type, PathMode mode, int resolution)

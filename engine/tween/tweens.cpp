@@ -8,7 +8,8 @@
 namespace engine {
 namespace {
 
-Vec3 Mix(const Vec3& a, const Vec3& b, float t) { return a * (1 - t) + b * t; }
+// Exactly a at 0, exactly b at 1, and exactly a all along when a equals b.
+Vec3 Mix(const Vec3& a, const Vec3& b, float t) { return t == 1 ? b : a + (b - a) * t; }
 
 class MoveTween : public Tween {
  public:
@@ -70,7 +71,7 @@ class FloatTween : public Tween {
 
  protected:
   void Begin() override { _start = _get(); }
-  void Apply(float eased, float) override { _set(_start * (1 - eased) + _end * eased); }
+  void Apply(float eased, float) override { _set(eased == 1 ? _end : _start + (_end - _start) * eased); }
 
  private:
   std::function<float()> _get;

@@ -68,6 +68,16 @@ TEST_F(Tweening, MoveReachesItsWorldTargetExactlyAtItsEndAndCallsBackOnce) {
   EXPECT_FALSE(Tweens::IsTweening(object->transform()));
 }
 
+TEST_F(Tweening, AMoveToWhereTheObjectStandsNeverStirsIt) {
+  const Vec3 here{0.1f, 0.7f, -3.3f};
+  object->transform().SetPosition(here);
+  Tweens::MoveTo(object->transform(), here, 0.5f).SetEase(Ease::OutElastic);
+  for (int i = 0; i < 40; ++i) {
+    StepFrames(1);
+    ASSERT_EQ(object->transform().Position(), here) << "frame " << i;
+  }
+}
+
 TEST_F(Tweening, RunsOnTheGameClockAndHoldsWhilePaused) {
   Tween& tween = Tweens::MoveTo(object->transform(), {1, 0, 0}, 0.5f).SetEase(Ease::Linear).OnComplete(Count());
   Ref<Tween> ref = &tween;
