@@ -54,8 +54,7 @@ void PathTween::Apply(float eased, float /*progress*/) {
   }
 }
 
-void PathTween::OnLoopStart(bool backwards) {
-  (void)backwards;
+void PathTween::OnLoopStart(bool /*backwards*/) {
   if (GetLoopType() != LoopType::Restart) return;
   // Back to the start for the next lap; a closed path is already there and has said so.
   _lastFraction = 0;

@@ -8,8 +8,8 @@
 //   - it runs to its end (after its last loop): the end value is set, then OnComplete runs once;
 //   - Complete(): the end value is set now; OnComplete runs only when asked for;
 //   - Kill(), or its target is destroyed: it stops where it is and calls nothing.
-// An ended tween is freed by the module; keep a Ref<Tween> to refer to one later (it reads
-// empty once the tween has ended).
+// Keep a Ref<Tween> to refer to one later: it reads empty once the module has freed the ended
+// tween, at the end of the tween phase (at once when it was ended through Tweens).
 #include <functional>
 
 #include "engine/core/object.hpp"
