@@ -169,6 +169,11 @@ bool Engine::HasInvokes(const Component& owner) const {
   return std::any_of(_delayed.begin(), _delayed.end(), [&](const DelayedCall& d) { return d.owner == h; });
 }
 
+static void RegisterTree(Engine& e, SceneObject& o, std::vector<Component*>& out) {
+  for (auto& c : o.Components()) out.push_back(c.get());
+  for (auto& ch : o.Children()) RegisterTree(e, *ch, out);
+}
+
 // ---- lifecycle ------------------------------------------------------------------------------
 
 void Engine::Track(Component& c) {
@@ -229,7 +234,21 @@ void Engine::UpdateActivation(SceneObject& root) {
     Deactivate(root);
 }
 
-void Engine::ActivateTree(SceneObject& root) { UpdateActivation(root); }
+SceneObject* Engine::Adopt(std::unique_ptr<SceneObject> root, Transform* parent) {
+  if (!root) return nullptr;
+  SceneObject* raw = root.get();
+  std::vector<Component*> comps;
+  RegisterTree(*this, *raw, comps);
+  for (Component* c : comps) Track(*c);
+  if (parent) {
+    raw->_parent = &parent->sceneObject();
+    parent->sceneObject()._children.push_back(std::move(root));
+  } else {
+    AttachRoot(std::move(root), _activeScene);
+  }
+  UpdateActivation(*raw);
+  return raw;
+}
 
 void Engine::ActivateRecursive(SceneObject& o) {
   bool parentActive = o._parent ? o._parent->_activeInHierarchy : (o.GetScene() != nullptr);
@@ -327,11 +346,6 @@ std::unique_ptr<SceneObject> Engine::DetachObject(SceneObject& object) {
   object._parent = nullptr;
   object._scene = nullptr;
   return p;
-}
-
-static void RegisterTree(Engine& e, SceneObject& o, std::vector<Component*>& out) {
-  for (auto& c : o.Components()) out.push_back(c.get());
-  for (auto& ch : o.Children()) RegisterTree(e, *ch, out);
 }
 
 SceneObject* Engine::Instantiate(const SceneObject& original, Transform* parent) {

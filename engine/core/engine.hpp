@@ -161,8 +161,9 @@ class Engine {
   void AddInvoke(Component& owner, std::function<void()> fn, float seconds);
   void CancelInvokes(const Component& owner);
   bool HasInvokes(const Component& owner) const;
-  // Runs creation and activation hooks for a freshly built tree (scene load, instantiate).
-  void ActivateTree(SceneObject& root);
+  // Places a tree built outside the engine (ContentLibrary::ReadObject) under `parent` or at the
+  // root of the active scene, and runs its hooks as Instantiate does.
+  SceneObject* Adopt(std::unique_ptr<SceneObject> root, Transform* parent = nullptr);
   void AttachRoot(std::unique_ptr<SceneObject> root, Scene* scene);
   std::unique_ptr<SceneObject> DetachObject(SceneObject& object);
   size_t LiveComponentCount() const { return _liveCount; }
