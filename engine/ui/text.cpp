@@ -41,10 +41,13 @@ TextLayout Text::Measure(float maxWidth) const {
 }
 
 const TextLayout& Text::LayoutFor(float rectWidth) const {
-  CacheKey key{text, font, fontSize, lineSpacing, wrap ? std::max(rectWidth, 0.0f) : 0.0f};
-  if (!(key == _cacheKey)) {
-    _cache = Measure(key.maxWidth);
-    _cacheKey = std::move(key);
+  const float maxWidth = wrap ? std::max(rectWidth, 0.0f) : 0.0f;
+  // Compared in place: building a key would copy the strings every frame.
+  const CacheKey& k = _cacheKey;
+  if (k.text != text || k.font != font || k.fontSize != fontSize || k.lineSpacing != lineSpacing ||
+      k.maxWidth != maxWidth) {
+    _cache = Measure(maxWidth);
+    _cacheKey = {text, font, fontSize, lineSpacing, maxWidth};
   }
   return _cache;
 }

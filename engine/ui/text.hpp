@@ -53,7 +53,6 @@ class Text : public Graphic {
   struct CacheKey {
     std::string text, font;
     float fontSize = -1, lineSpacing = 0, maxWidth = 0;
-    bool operator==(const CacheKey&) const = default;
   };
   mutable CacheKey _cacheKey;
   mutable TextLayout _cache;

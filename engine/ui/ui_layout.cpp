@@ -63,7 +63,9 @@ void UiLayout::Build(Vec2 screen) {
   _used = 0;
   Engine* engine = Engine::Instance();
   if (!engine) return;
-  for (Canvas* canvas : engine->FindObjectsOfType<Canvas>()) {
+  _canvases.clear();
+  engine->ForEachLoadedRoot([this](SceneObject& root) { root.GetComponentsInChildren<Canvas>(_canvases); });
+  for (Canvas* canvas : _canvases) {
     if (!IsVisibleSurface(*canvas)) continue;
     auto placement = PlacementOf(canvas->sceneObject(), screen);
     if (!placement) continue;
@@ -71,11 +73,14 @@ void UiLayout::Build(Vec2 screen) {
     UiSurface& surface = _surfaces[_used++];
     surface.canvas = canvas;
     surface.sortingOrder = canvas->sortingOrder;
+    surface.hierarchyIndex = _used - 1;
     Collect(canvas->sceneObject(), *placement, surface);
   }
   _surfaces.resize(_used);
-  std::stable_sort(_surfaces.begin(), _surfaces.end(),
-                   [](const UiSurface& a, const UiSurface& b) { return a.sortingOrder < b.sortingOrder; });
+  // Not stable_sort: it allocates a buffer every frame. The hierarchy index keeps ties in order.
+  std::sort(_surfaces.begin(), _surfaces.end(), [](const UiSurface& a, const UiSurface& b) {
+    return a.sortingOrder != b.sortingOrder ? a.sortingOrder < b.sortingOrder : a.hierarchyIndex < b.hierarchyIndex;
+  });
 }
 
 void UiLayout::Collect(const SceneObject& object, const UiPlacement& placement, UiSurface& surface) {

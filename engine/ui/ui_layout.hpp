@@ -23,6 +23,7 @@ struct UiElement {
 struct UiSurface {
   Canvas* canvas;
   int sortingOrder;
+  size_t hierarchyIndex;            // among the surfaces; breaks ties of sorting order
   std::vector<UiElement> elements;  // drawing order
 };
 
@@ -45,6 +46,7 @@ class UiLayout {
  private:
   void Collect(const SceneObject& object, const UiPlacement& placement, UiSurface& surface);
   std::vector<UiSurface> _surfaces;
+  std::vector<Canvas*> _canvases;
   size_t _used = 0;
 };
 
