@@ -70,7 +70,7 @@ void Engine::Step(float deltaTime) {
   _routines.SetClock(_time.frameCount, _time.time);
 
   // 1. platform events and input
-  for (auto& m : _modules) m->OnPollEvents();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPollEvents();
 
   // 2. fixed steps
   _fixedAccumulator += _time.deltaTime;
@@ -83,7 +83,7 @@ void Engine::Step(float deltaTime) {
     _time.inFixedStep = true;
     _time.deltaTime = _time.fixedDeltaTime;
     RunPhase(&Component::OnPhysicsStep);
-    for (auto& m : _modules) m->OnSimulate(_time.fixedDeltaTime);
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnSimulate(_time.fixedDeltaTime);
     _time.inFixedStep = false;
     _time.deltaTime = _time.frameDeltaTime;
   }
@@ -96,14 +96,14 @@ void Engine::Step(float deltaTime) {
   // 5. routines, delayed calls, tweens
   _routines.RunFrameWaits(_time.frameCount, _time.time);
   RunDelayedCalls();
-  for (auto& m : _modules) m->OnAfterFrame(_time.deltaTime);
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnAfterFrame(_time.deltaTime);
   // 6. late-frame hooks
   RunPhase(&Component::OnLateFrame);
   // 7. rendering
-  for (auto& m : _modules) m->OnRender();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
   // 8. end of frame
   _routines.RunEndOfFrame(_time.frameCount);
-  for (auto& m : _modules) m->OnEndOfFrame();
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnEndOfFrame();
   // 9. destruction, scene bookkeeping
   ProcessDestroyQueue();
   ProcessSceneRequests();
@@ -443,7 +443,7 @@ void Engine::DestroyNow(SceneObject& object) {
   if (!Object::Resolve(self)) return;
   std::function<void(SceneObject&)> forget = [&](SceneObject& o) {
     for (auto& c : o._components) ForgetComponent(*c);
-    for (auto& m : _modules) m->OnObjectDestroyed(o);
+    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnObjectDestroyed(o);
     for (auto& ch : o._children) forget(*ch);
   };
   forget(object);

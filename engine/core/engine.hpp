@@ -76,7 +76,8 @@ class Engine {
   ContentLibrary& Content() { return *_content; }
   RoutineScheduler& Routines() { return _routines; }
 
-  // Modules, kept in the order added; the loop calls them in that order.
+  // Modules, kept in the order added; the loop calls them in that order. A module added during
+  // a module hook (a component creating its module on first use) joins from that hook on.
   template <class T>
   T* GetModule() const {
     auto it = _moduleByType.find(typeid(T));

@@ -181,3 +181,25 @@ TEST_F(Lifecycle, FindsByTagNameAndType) {
   EXPECT_EQ(engine->FindObjectsOfType<HookRecorder>().size(), 1u);
   EXPECT_EQ(engine->FindObjectsOfType<HookRecorder>(true).size(), 2u);
 }
+
+namespace {
+struct CountingModule : engine::Module {
+  int afterFrames = 0, renders = 0;
+  void OnAfterFrame(float) override { ++afterFrames; }
+  void OnRender() override { ++renders; }
+};
+struct LateModule : CountingModule {};
+// Adds another module from inside the loop, as a component creating its module on first use does.
+struct SpawningModule : engine::Module {
+  void OnAfterFrame(float) override { engine::Engine::Instance()->GetOrAddModule<LateModule>(); }
+};
+}  // namespace
+
+TEST_F(Lifecycle, AModuleAddedDuringAModuleHookJoinsTheLoopSafely) {
+  engine->AddModule<SpawningModule>();
+  auto* bystander = engine->AddModule<CountingModule>();  // after the spawner: its call must survive the growth
+  StepFrames(1);
+  EXPECT_EQ(bystander->afterFrames, 1);
+  ASSERT_NE(engine->GetModule<LateModule>(), nullptr);
+  EXPECT_EQ(engine->GetModule<LateModule>()->renders, 1) << "it renders in the frame it was added";
+}

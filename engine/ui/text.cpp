@@ -1,0 +1,131 @@
+#include "engine/ui/text.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/log.hpp"
+#include "engine/reflect/type_registry.hpp"
+#include "engine/ui/draw_list.hpp"
+#include "engine/ui/font.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "engine/ui/ui_module.hpp"
+
+namespace engine {
+
+PAWTRAIL_REFLECT(engine::Text, "Text") {
+  engine::RegisterEnum<TextAlign>({{"TopLeft", 0},
+                                   {"Top", 1},
+                                   {"TopRight", 2},
+                                   {"Left", 3},
+                                   {"Center", 4},
+                                   {"Right", 5},
+                                   {"BottomLeft", 6},
+                                   {"Bottom", 7},
+                                   {"BottomRight", 8}});
+  t.Base<Graphic>();
+  t.Field("text", &Text::text);
+  t.Field("font", &Text::font);
+  t.Field("fontSize", &Text::fontSize);
+  t.Field("alignment", &Text::alignment);
+  t.Field("lineSpacing", &Text::lineSpacing);
+  t.Field("wrap", &Text::wrap);
+}
+
+void Text::SetText(std::string_view pattern, const std::vector<std::string>& args) { text = Format(pattern, args); }
+
+const Font* Text::ResolveFont() const { return UiModule::Get().GetFont(font); }
+
+TextLayout Text::Measure(float maxWidth) const {
+  const Font* f = ResolveFont();
+  return f ? LayOutText(*f, text, fontSize, lineSpacing, maxWidth) : TextLayout{};
+}
+
+const TextLayout& Text::LayoutFor(float rectWidth) const {
+  const float maxWidth = wrap ? std::max(rectWidth, 0.0f) : 0.0f;
+  // Compared in place: building a key would copy the strings every frame.
+  const CacheKey& k = _cacheKey;
+  if (k.text != text || k.font != font || k.fontSize != fontSize || k.lineSpacing != lineSpacing ||
+      k.maxWidth != maxWidth) {
+    _cache = Measure(maxWidth);
+    _cacheKey = {text, font, fontSize, lineSpacing, maxWidth};
+  }
+  return _cache;
+}
+
+const TextLayout& Text::Layout() const {
+  auto placement = UiLayout::PlacementOf(sceneObject());
+  return LayoutFor(placement ? placement->rect.Width() : 0);
+}
+
+std::vector<std::string> Text::LineTexts() const {
+  std::vector<std::string> out;
+  for (const auto& line : Layout().lines) {
+    std::string s;
+    for (char32_t c : line.chars) {
+      if (c < 0x80) {
+        s += static_cast<char>(c);
+      } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+      } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+      }
+    }
+    out.push_back(std::move(s));
+  }
+  return out;
+}
+
+Vec2 Text::PreferredSize() const {
+  TextLayout l = Measure(0);
+  return {l.width, l.height};
+}
+
+void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const {
+  Font* f = out.Module().GetFont(font);
+  if (!f || text.empty()) return;
+  const Rect& r = placement.rect;
+  const TextLayout& layout = LayoutFor(r.Width());
+  const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
+  const int row = static_cast<int>(alignment) / 3;     // 0 top, 1 middle, 2 bottom
+  const float top = row == 0 ? r.max.y : row == 1 ? r.Center().y + layout.height * 0.5f : r.min.y + layout.height;
+
+  // Glyphs are rasterised for the surface's pixel size; transform scales (a punch) stretch them.
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * placement.canvasScale)));
+  const float unitsPerPixel = fontSize / static_cast<float>(pixelSize);
+  const Color c = DrawColor();
+
+  for (size_t i = 0; i < layout.lines.size(); ++i) {
+    const TextLine& line = layout.lines[i];
+    const float baseline = top - layout.ascent - static_cast<float>(i) * layout.lineHeight;
+    float pen = column == 0 ? r.min.x : column == 1 ? r.Center().x - line.width * 0.5f : r.max.x - line.width;
+    for (size_t k = 0; k < line.chars.size(); ++k) {
+      char32_t ch = line.chars[k];
+      if (k > 0) pen += f->Kerning(line.chars[k - 1], ch) * fontSize;
+      Font::Glyph g = f->GetGlyph(ch, pixelSize);
+      if (g.x1 > g.x0 && g.y1 > g.y0) {
+        Vec2 a = placement.ToScreen({pen + g.x0 * unitsPerPixel, baseline - g.y1 * unitsPerPixel});
+        Vec2 b = placement.ToScreen({pen + g.x1 * unitsPerPixel, baseline - g.y0 * unitsPerPixel});
+        // Whole pixels keep the glyphs sharp.
+        Vec2 snapped{std::round(a.x), std::round(a.y)};
+        UiQuad q;
+        q.rect = {snapped, snapped + (b - a)};
+        q.uvMin = {g.uvTopLeft.x, g.uvBottomRight.y};
+        q.uvMax = {g.uvBottomRight.x, g.uvTopLeft.y};
+        q.color = c;
+        q.texture = g.atlas;
+        out.Add(q);
+      }
+      pen += f->Advance(ch) * fontSize;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,61 @@
+#pragma once
+// A text element: a TrueType font from content (the bundled DejaVu Sans by default), a size in
+// reference units, the element's colour, alignment inside the element's rectangle and line
+// breaks ("\n", and wrapping at spaces to the rectangle's width unless `wrap` is off).
+//
+//   {"type": "Text", "fields": {"text": "Save {0} dogs!", "fontSize": 72, "alignment": "Center"}}
+//
+// Placeholders are filled by the caller: SetText("Save {0} dogs!", {"8"}).
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/graphic.hpp"
+#include "engine/ui/text_layout.hpp"
+
+namespace engine {
+
+class Font;
+
+enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+
+class Text : public Graphic {
+ public:
+  static constexpr const char* kDefaultFont = "fonts/DejaVuSans.ttf";
+
+  std::string text;
+  std::string font = kDefaultFont;  // path below content/
+  float fontSize = 48;
+  TextAlign alignment = TextAlign::TopLeft;
+  float lineSpacing = 1;
+  bool wrap = true;
+
+  const std::string& GetText() const { return text; }
+  void SetText(std::string value) { text = std::move(value); }
+  // Fills {0}, {1}, ... of the pattern with the arguments in order.
+  void SetText(std::string_view pattern, const std::vector<std::string>& args);
+
+  // The lines as they are drawn in the element's current rectangle.
+  const TextLayout& Layout() const;
+  int LineCount() const { return static_cast<int>(Layout().lines.size()); }
+  std::vector<std::string> LineTexts() const;
+  // Lines and size for a given width to wrap to (<= 0: only "\n" breaks).
+  TextLayout Measure(float maxWidth) const;
+  // Width and height of the text without wrapping, in reference units.
+  Vec2 PreferredSize() const;
+
+  void AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const override;
+
+ private:
+  const Font* ResolveFont() const;
+  const TextLayout& LayoutFor(float rectWidth) const;
+
+  struct CacheKey {
+    std::string text, font;
+    float fontSize = -1, lineSpacing = 0, maxWidth = 0;
+  };
+  mutable CacheKey _cacheKey;
+  mutable TextLayout _cache;
+};
+
+}  // namespace engine

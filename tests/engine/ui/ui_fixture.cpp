@@ -1,0 +1,62 @@
+#include "tests/engine/ui/ui_fixture.hpp"
+
+#include <filesystem>
+#include <fstream>
+
+#include "engine/ui/rect_transform.hpp"
+
+namespace testing_support {
+
+namespace fs = std::filesystem;
+
+engine::EngineOptions UiTest::Options() {
+  contentRoot = MakeTempDir("ui-content");
+  const fs::path real = engine::DefaultContentDir();
+  fs::copy_file(real / "ProjectSettings.json", fs::path(contentRoot) / "ProjectSettings.json");
+  fs::create_directory_symlink(real / "fonts", fs::path(contentRoot) / "fonts");
+  engine::EngineOptions o;
+  o.contentDir = contentRoot;
+  return o;
+}
+
+void UiTest::TearDown() {
+  EngineTest::TearDown();
+  std::error_code ec;
+  fs::remove_all(contentRoot, ec);
+}
+
+void UiTest::WriteContent(const std::string& rel, const std::string& text) {
+  fs::path p = fs::path(contentRoot) / rel;
+  fs::create_directories(p.parent_path());
+  std::ofstream(p) << text;
+}
+
+engine::Scene* UiTest::LoadObjects(const std::string& objectsJson, const std::string& name) {
+  WriteContent("scenes/" + name + ".json", "{\"objects\": " + objectsJson + "}");
+  return engine->LoadSceneNow(name);
+}
+
+namespace {
+engine::SceneObject* FindDeep(engine::SceneObject& o, const std::string& name) {
+  if (o.Name() == name) return &o;
+  for (auto& c : o.Children())
+    if (auto* found = FindDeep(*c, name)) return found;
+  return nullptr;
+}
+}  // namespace
+
+// Inactive objects too, unlike the engine's lookups.
+engine::SceneObject& UiTest::Object(const std::string& name) {
+  engine::SceneObject* o = nullptr;
+  engine->ForEachLoadedRoot([&](engine::SceneObject& root) {
+    if (!o) o = FindDeep(root, name);
+  });
+  if (!o) ADD_FAILURE() << "no object named " << name;
+  return o ? *o : *engine->CreateObject("missing " + name);
+}
+
+engine::Vec2 UiTest::CenterOf(const std::string& objectName) {
+  return Get<engine::RectTransform>(objectName).ScreenRect().Center();
+}
+
+}  // namespace testing_support
