@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 dir=build; type=RelWithDebInfo; extra=()
-if [ "${SANITIZE:-0}" = 1 ]; then dir=build-asan; type=Debug; extra=(-DPAWTRAIL_SANITIZE=ON); fi
+if [ "${SANITIZE:-0}" = 1 ]; then dir=build-asan; type=Debug; extra=(-DPAWTRAIL_SANITIZE=ON -DPAWTRAIL_BENCH=OFF); fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
 cmake --build "$dir"
 # Tests that open a window need a display; Xvfb gives them one on a machine without.
