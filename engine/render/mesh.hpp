@@ -43,10 +43,10 @@ class Mesh {
   size_t TriangleCount() const { return indices.size() / 3; }
 
   static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3::One(), const Color& color = Color::White());
-  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 24, int rings = 12);
-  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2, int segments = 20);
-  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 20, int capRings = 6);
-  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 20);
+  static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 10);
+  static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2, int segments = 16);
+  static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 16, int capRings = 4);
+  static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 16);
   static std::shared_ptr<Mesh> Plane(float sizeX = 10, float sizeZ = 10);
   static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
   // One mesh from several, each moved by its matrix and tinted by its colour.
