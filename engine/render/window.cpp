@@ -4,6 +4,10 @@
 
 #include "engine/render/gl.hpp"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace engine {
 
 Window::~Window() {
@@ -12,11 +16,17 @@ Window::~Window() {
     SDL_GL_DeleteContext(_context);
   }
   if (_window) SDL_DestroyWindow(_window);
-  if (_window || _context) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  // The video system stays up for the rest of the process: shutting it down unloads the GL
+  // driver, and the next window (tests open many) would load it all again.
 }
 
 bool Window::Open(const WindowOptions& o, std::string& error) {
   if (_window) return true;
+#if defined(__SANITIZE_ADDRESS__)
+  // The desktop bus library that the video system starts keeps allocations it never frees; they
+  // are not ours to report.
+  __lsan::ScopedDisabler systemLibrariesMayKeepMemory;
+#endif
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error = std::string("cannot start the video system: ") + SDL_GetError();
     return false;
