@@ -1,0 +1,23 @@
+#pragma once
+// Keyboard keys. Content and input scripts name them: "A".."Z", "Alpha0".."Alpha9", "Space",
+// "Return", "Escape", "Tab", "Backspace", "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
+// "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt".
+#include <optional>
+#include <string>
+
+namespace engine {
+
+enum class Key {
+  None = 0,
+  A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S, T, U, V, W, X, Y, Z,
+  Alpha0, Alpha1, Alpha2, Alpha3, Alpha4, Alpha5, Alpha6, Alpha7, Alpha8, Alpha9,
+  Space, Return, Escape, Tab, Backspace,
+  LeftArrow, RightArrow, UpArrow, DownArrow,
+  LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  Count
+};
+
+const std::string& KeyName(Key key);
+std::optional<Key> KeyFromName(const std::string& name);
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+// A soft round shadow on the ground under its object: cheap, one instanced draw for all of them,
+// and enough for small figures on a flat course. It fades as the object rises above the ground.
+#include "engine/core/component.hpp"
+
+namespace engine {
+
+class BlobShadow : public Component {
+ public:
+  float radius = 0.5f;
+  float strength = 0.45f;     // darkness at the centre, 0 to 1
+  float groundHeight = 0;     // world y of the ground it lies on
+
+  // Darkness for the object's current height (0 when it is far above the ground).
+  float CurrentStrength() const;
+
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  template <class>
+  friend class ActiveList;
+  size_t _activeSlot = static_cast<size_t>(-1);
+};
+
+}  // namespace engine

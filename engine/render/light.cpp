@@ -1,0 +1,26 @@
+#include "engine/render/light.hpp"
+
+#include "engine/core/transform.hpp"
+#include "engine/reflect/type_registry.hpp"
+#include "engine/render/active_list.hpp"
+
+PAWTRAIL_REFLECT(engine::Light, "Light") {
+  t.Base<engine::Component>();
+  t.Field("color", &engine::Light::color);
+  t.Field("intensity", &engine::Light::intensity);
+  t.Field("ambientColor", &engine::Light::ambientColor);
+}
+
+namespace engine {
+
+Vec3 Light::Direction() const { return transform().Forward(); }
+
+Light* Light::Active() {
+  const auto& all = ActiveList<Light>::All();
+  return all.empty() ? nullptr : all.front();
+}
+
+void Light::OnActivate() { ActiveList<Light>::Add(this, _activeSlot); }
+void Light::OnDeactivate() { ActiveList<Light>::Remove(this, _activeSlot); }
+
+}  // namespace engine

@@ -1,0 +1,150 @@
+#include "engine/input/input.hpp"
+
+#include <gtest/gtest.h>
+
+#include "engine/input/haptics.hpp"
+#include "engine/input/input_script.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+using engine::Input;
+using engine::Key;
+
+namespace {
+
+class InputTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    input = engine->AddModule<engine::InputModule>();
+  }
+  void Script(const std::string& text) {
+    std::vector<engine::InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::Parse(text, "test script", events, error)) << error;
+    input->AddScript(std::move(events));
+  }
+  engine::InputModule* input = nullptr;
+};
+
+TEST_F(InputTest, KeyIsPressedOnlyInTheFrameItWentDown) {
+  Script(R"({"frame": 2, "key": "W", "down": true}
+{"frame": 4, "key": "W", "down": false}
+# a tap: down in frame 5, up in frame 6
+{"time": 0.07, "key": "Alpha1"})");
+  struct Expect {
+    bool held, down, up, tapDown, tapUp;
+  } frames[] = {
+      {false, false, false, false, false},  // 1
+      {true, true, false, false, false},    // 2
+      {true, false, false, false, false},   // 3
+      {false, false, true, false, false},   // 4
+      {false, false, false, true, false},   // 5 (time 0.083 >= 0.07)
+      {false, false, false, false, true},   // 6
+  };
+  int n = 0;
+  for (const Expect& e : frames) {
+    ++n;
+    StepFrames(1);
+    EXPECT_EQ(Input::GetKey(Key::W), e.held) << "frame " << n;
+    EXPECT_EQ(Input::GetKeyDown(Key::W), e.down) << "frame " << n;
+    EXPECT_EQ(Input::GetKeyUp(Key::W), e.up) << "frame " << n;
+    EXPECT_EQ(Input::GetKeyDown(Key::Alpha1), e.tapDown) << "frame " << n;
+    EXPECT_EQ(Input::GetKeyUp(Key::Alpha1), e.tapUp) << "frame " << n;
+  }
+}
+
+TEST_F(InputTest, MouseButtonsPointerAndMouseAxes) {
+  Script(R"({"frame": 1, "pointer": [100, 200]}
+{"frame": 2, "mouse": 0, "down": true, "x": 110, "y": 230}
+{"frame": 3, "mouse": 0, "down": false})");
+  StepFrames(1);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  StepFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::MousePosition(), (engine::Vec2{110, 230}));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 1.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 3.0f);
+  StepFrames(1);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 0.0f);  // no movement this frame
+  EXPECT_FLOAT_EQ(Input::GetAxis("Wheel"), 0.0f);
+  EXPECT_FLOAT_EQ(Input::GetAxis("Wheel"), 0.0f);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+}
+
+TEST_F(InputTest, TouchesGoThroughTheirPhasesAndTheFirstFingerActsAsTheMouse) {
+  Script(R"({"frame": 1, "touch": 0, "phase": "began", "x": 10, "y": 20}
+{"frame": 2, "touch": 1, "phase": "began", "x": 300, "y": 400}
+{"frame": 2, "touch": 0, "phase": "moved", "x": 15, "y": 20}
+{"frame": 4, "touch": 0, "phase": "ended"})");
+  StepFrames(1);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Began);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(input->MouseFromTouch());
+  StepFrames(1);
+  ASSERT_EQ(Input::TouchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Moved);
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, (engine::Vec2{5, 0}));
+  EXPECT_EQ(Input::GetTouch(1).phase, engine::TouchPhase::Began);
+  EXPECT_EQ(Input::MousePosition(), (engine::Vec2{15, 20}));  // the second finger is not the mouse
+  StepFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Stationary);
+  StepFrames(1);
+  EXPECT_EQ(Input::GetTouch(0).phase, engine::TouchPhase::Ended);
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  StepFrames(1);
+  ASSERT_EQ(Input::TouchCount(), 1);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 1);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(InputTest, GamepadSticksAndButtons) {
+  Script(R"({"frame": 1, "gamepad": 1, "connected": true}
+{"frame": 2, "gamepad": 1, "stick": [0.5, -2]}
+{"frame": 2, "gamepad": 1, "button": "A", "down": true})");
+  StepFrames(1);
+  EXPECT_TRUE(Input::Gamepad(1).connected);
+  EXPECT_FALSE(Input::Gamepad(0).connected);
+  StepFrames(1);
+  EXPECT_EQ(Input::Gamepad(1).leftStick, (engine::Vec2{0.5f, -1}));
+  EXPECT_TRUE(Input::Gamepad(1).pressed[0]);
+  StepFrames(1);
+  EXPECT_TRUE(Input::Gamepad(1).held[0]);
+  EXPECT_FALSE(Input::Gamepad(1).pressed[0]);
+}
+
+TEST_F(InputTest, ScriptErrorsNameTheLine) {
+  struct Case {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {"{\"frame\": 1, \"key\": \"W\"}\n{\"key\": \"W\"}", "s, line 2: give exactly one of \"frame\" or \"time\""},
+      {"{\"frame\": 1, \"key\": \"Q2\"}", "s, line 1: unknown key \"Q2\""},
+      {"{\"frame\": 0, \"key\": \"W\"}", "s, line 1: \"frame\" must be a whole number from 1"},
+      {"\n\n{\"frame\": 1, \"touch\": 0, \"phase\": \"began\"}", "s, line 3: a touch that begins or moves needs"},
+      {"{\"frame\": 1, \"gamepad\": 7, \"connected\": true}", "s, line 1: \"gamepad\" must be a whole number from 0 to 3"},
+      {"{\"frame\": 1, \"wave\": true}", "s, line 1: unknown event"},
+      {"{frame: 1}", "s, line 1: not valid JSON"},
+  };
+  for (const Case& k : cases) {
+    std::vector<engine::InputEvent> events;
+    std::string error;
+    EXPECT_FALSE(engine::InputScript::Parse(k.text, "s", events, error)) << k.text;
+    EXPECT_EQ(error.rfind(k.message, 0), 0u) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(input->LoadScript(dataDir + "/missing.jsonl", error));
+  EXPECT_NE(error.find("missing.jsonl"), std::string::npos);
+}
+
+TEST_F(InputTest, HapticsAreRequestedAndDoNothingWithoutADevice) {
+  EXPECT_FALSE(engine::Haptics::CanVibrate());
+  engine::Haptics::LightImpact();
+  engine::Haptics::HeavyImpact();
+  EXPECT_EQ(input->HapticRequests(),
+            (std::vector<engine::HapticImpact>{engine::HapticImpact::Light, engine::HapticImpact::Heavy}));
+}
+
+}  // namespace
