@@ -106,7 +106,7 @@ TEST_F(AppByCode, AMissingInitialSceneIsAnErrorAndNotAnnounced) {
 
 TEST(AppSceneName, StoredNamesLoseTheirFoldersAndExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"scenes/Game.json", "Game"}, {"Assets/Scenes/Level 1.unity", "Level 1"}, {"Game", "Game"},
+      {"scenes/Game.json", "Game"}, {"content/scenes/Level 1.scene", "Level 1"}, {"Game", "Game"},
       {"a\\b\\Yard.json", "Yard"},  {"scenes/Game.backup.json", "Game.backup"}, {"", ""},
   };
   for (auto [stored, name] : cases) EXPECT_EQ(App::SceneNameOf(stored), name) << stored;
