@@ -26,6 +26,14 @@ struct Vec2 {
   }
 };
 
+// Two integers: a grid cell, or a range with x the lowest and y the highest value.
+struct Vec2Int {
+  int32_t x = 0, y = 0;
+  constexpr Vec2Int() = default;
+  constexpr Vec2Int(int32_t x_, int32_t y_) : x(x_), y(y_) {}
+  constexpr bool operator==(const Vec2Int&) const = default;
+};
+
 struct Vec3 {
   float x = 0, y = 0, z = 0;
   constexpr Vec3() = default;

@@ -111,6 +111,22 @@ struct FieldCodec<Vec2> {
 };
 
 template <>
+struct FieldCodec<Vec2Int> {
+  static constexpr bool kIsReference = false;
+  static void Write(const Vec2Int& v, Json& out, JsonWriteContext&) { out = Json::array({v.x, v.y}); }
+  static void Read(Vec2Int& v, const Json& in, JsonReadContext& c) {
+    if (!in.is_array() || in.size() != 2) c.Fail("expected a list of 2 integers, found " + JsonTypeName(in));
+    {
+      JsonReadContext::Scope x(c, "[0]");
+      FieldCodec<int32_t>::Read(v.x, in[0], c);
+    }
+    JsonReadContext::Scope y(c, "[1]");
+    FieldCodec<int32_t>::Read(v.y, in[1], c);
+  }
+  static void Copy(const Vec2Int& s, Vec2Int& d, const CopyContext&) { d = s; }
+};
+
+template <>
 struct FieldCodec<Vec3> {
   static constexpr bool kIsReference = false;
   static void Write(const Vec3& v, Json& out, JsonWriteContext&) { out = Json::array({v.x, v.y, v.z}); }

@@ -14,6 +14,7 @@ struct Breed {
   int lives = 3;
   Mood mood = Mood::Calm;
   engine::Vec3 offset;
+  engine::Vec2Int range;
   engine::Color tint;
   std::vector<Leg> legs;
   std::vector<std::string> tricks;
@@ -34,6 +35,7 @@ PAWTRAIL_REFLECT(Breed, "Tests.Breed") {
   t.Field("lives", &Breed::lives);
   t.Field("mood", &Breed::mood);
   t.Field("offset", &Breed::offset);
+  t.Field("range", &Breed::range);
   t.Field("tint", &Breed::tint);
   t.Field("legs", &Breed::legs);
   t.Field("tricks", &Breed::tricks);
@@ -52,6 +54,7 @@ TEST(JsonRoundTrip, NestedRecordsListsEnumsAndBaseFieldsInDeclarationOrder) {
   c.lives = 2;
   c.mood = Mood::Scared;
   c.offset = {1, 2, 3};
+  c.range = {-4, 70};
   c.tint = {0.5f, 0.25f, 1, 0.75f};
   c.legs = {{1.5f, false}, {0.5f, true}};
   c.tricks = {"sit", "roll"};
@@ -61,7 +64,7 @@ TEST(JsonRoundTrip, NestedRecordsListsEnumsAndBaseFieldsInDeclarationOrder) {
   engine::JsonWriteContext w;
   info->WriteJson(&c, j, w);
   EXPECT_EQ(j.dump(),
-            R"({"name":"Rex","lives":2,"mood":"Scared","offset":[1.0,2.0,3.0],"tint":[0.5,0.25,1.0,0.75],)"
+            R"({"name":"Rex","lives":2,"mood":"Scared","offset":[1.0,2.0,3.0],"range":[-4,70],"tint":[0.5,0.25,1.0,0.75],)"
             R"("legs":[{"length":1.5,"broken":false},{"length":0.5,"broken":true}],"tricks":["sit","roll"],)"
             R"("order":200,"wonAt":1767225600123})");
 
@@ -76,6 +79,7 @@ TEST(JsonRoundTrip, NestedRecordsListsEnumsAndBaseFieldsInDeclarationOrder) {
   EXPECT_EQ(back.order, 200);
   EXPECT_EQ(back.wonAt, 1767225600123);
   EXPECT_EQ(back.tint, c.tint);
+  EXPECT_EQ(back.range, c.range);
 
   Champion copy;
   info->CopyFields(&c, &copy, {});
@@ -93,6 +97,8 @@ TEST(JsonRoundTrip, ReadErrorsNameTheFieldPath) {
       {R"({"order": 300})", "order: integer out of range"},
       {R"({"mood": "Angry"})", "mood: unknown value \"Angry\""},
       {R"({"offset": [1, 2]})", "offset: expected a list of 3 numbers"},
+      {R"({"range": [1]})", "range: expected a list of 2 integers"},
+      {R"({"range": [1, 2.5]})", "range[1]: expected an integer"},
       {R"({"wonAt": 1.5})", "wonAt: expected an integer"},
       {R"([1])", "expected an object with the fields of Tests.Champion"},
   };
