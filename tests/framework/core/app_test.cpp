@@ -52,10 +52,12 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
   EXPECT_EQ(Announcements(*log),
             (V{"[Core] OnGameLoaded reached UpdateSystem", "[Core] OnGameLoaded reached MessengerSystem",
                "[Core] OnGameLoaded reached AnalyticsSystem", "[Core] OnGameLoaded reached GameSettingsSystem",
-               "[Core] OnGameLoaded reached PlayerDataSystem", "[Core] OnGameLoaded reached LinearProgressionSystem"}));
+               "[Core] OnGameLoaded reached PlayerDataSystem", "[Core] OnGameLoaded reached LinearProgressionSystem",
+               "[Core] OnGameLoaded reached UISystem", "[Core] OnGameLoaded reached PrefabLevelLoaderSystem",
+               "[Core] OnGameLoaded reached GameSystem"}));
 
   StepFrames(5);
-  EXPECT_EQ(Announcements(*log).size(), 6u) << "announced once";
+  EXPECT_EQ(Announcements(*log).size(), 9u) << "announced once";
   EXPECT_EQ(log->Count(engine::LogLevel::Error) + log->Count(engine::LogLevel::Warning), 0);
 }
 
@@ -63,7 +65,7 @@ TEST_F(Startup, GameSceneAlreadyOpenIsAnnouncedWithoutWaiting) {
   ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
   ASSERT_NE(engine->LoadSceneNow("Game"), nullptr);
   StepFrames(1);
-  EXPECT_EQ(Announcements(*log).size(), 6u);
+  EXPECT_EQ(Announcements(*log).size(), 9u);
   EXPECT_EQ(engine->ActiveScene(), engine->GetSceneByName("Game"));
   EXPECT_EQ(engine->SceneCount(), 2) << "no second copy of the game scene";
 }

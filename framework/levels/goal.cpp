@@ -1,0 +1,6 @@
+#include "framework/levels/goal.hpp"
+
+PAWTRAIL_REFLECT(Tessel::Goal, "Tessel.Goal") {
+  engine::RegisterEnum<Tessel::GoalStatus>({{"Playing", 0}, {"Success", 1}, {"Fail", 2}});
+  t.Base<engine::Asset>();
+}
