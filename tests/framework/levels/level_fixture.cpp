@@ -1,0 +1,45 @@
+#include "tests/framework/levels/level_fixture.hpp"
+
+PAWTRAIL_REFLECT(level_testing::ProbeLevel, "Tests.ProbeLevel") { t.Base<Tessel::Level>(); }
+
+namespace level_testing {
+
+void SetField(engine::Object& object, const std::string& field, const engine::Json& value) {
+  const engine::TypeInfo* info = engine::TypeRegistry::Find(typeid(object));
+  ASSERT_NE(info, nullptr);
+  const engine::FieldInfo* f = info->FindField(field);
+  ASSERT_NE(f, nullptr) << field;
+  engine::JsonReadContext ctx;
+  f->read(info->FromObject(&object), value, ctx);
+}
+
+void RealContentTest::SetUp() {
+  EngineTest::SetUp();
+  ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
+  StepFrames(2);  // the game scene is in and announced
+  loader = Tessel::ServiceLocator::GetSystem<Tessel::PrefabLevelLoaderSystem>();
+  ui = Tessel::ServiceLocator::GetSystem<Tessel::UISystem>();
+  ASSERT_NE(loader, nullptr);
+  ASSERT_NE(ui, nullptr);
+  ASSERT_NE(ui->Root(), nullptr) << "the game scene's UiRoot";
+  SetField(*loader, "_path", "Levels/Test/");
+  SetField(*loader, "_prefix", "Level");
+  SetField(*loader, "_numberOfLevels", 3);
+  loader->OnLevelLoading.Add(this, [this] { Note("OnLevelLoading"); });
+  loader->OnLevelUnloaded.Add(this, [this] { Note("OnLevelUnloaded"); });
+  loader->OnLevelInstantiated.Add(this, [this] { Note("OnLevelInstantiated"); });
+  loader->OnLevelLoaded.Add(this, [this] { Note("OnLevelLoaded"); });
+  runner = MakeObject("Runner")->AddComponent<FrameHookRunner>();
+}
+
+void RealContentTest::TearDown() {
+  if (loader) {
+    loader->OnLevelLoading.Remove(this);
+    loader->OnLevelUnloaded.Remove(this);
+    loader->OnLevelInstantiated.Remove(this);
+    loader->OnLevelLoaded.Remove(this);
+  }
+  EngineTest::TearDown();
+}
+
+}  // namespace level_testing
