@@ -1,0 +1,149 @@
+// The game system's pause flag and state notifications, and how it follows a real level load;
+// the tuning asset in content.
+#include <gtest/gtest.h>
+
+#include "engine/core/content.hpp"
+#include "framework/core/service_locator.hpp"
+#include "framework/levels/level.hpp"
+#include "framework/levels/prefab_level_loader_system.hpp"
+#include "game/rules/game_settings.hpp"
+#include "game/rules/game_system.hpp"
+#include "tests/support/engine_fixture.hpp"
+
+using V = std::vector<std::string>;
+
+namespace game_system_test {
+
+std::vector<std::string>& Journal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+// The Level component of the test level templates (content/Resources/Levels/Test).
+class ProbeLevel : public Tessel::Level {
+ public:
+  void Init() override {
+    Journal().push_back("Level.Init");
+    Level::Init();
+  }
+  void End() override {}
+  void OnLevelSucces() override {}
+  void OnLevelFail() override {}
+};
+
+}  // namespace game_system_test
+
+using namespace game_system_test;
+
+PAWTRAIL_REFLECT(ProbeLevel, "Tests.ProbeLevel") { t.Base<Tessel::Level>(); }
+
+namespace {
+
+const char* StateName(GameSystem::State s) {
+  switch (s) {
+    case GameSystem::State::MainMenu: return "MainMenu";
+    case GameSystem::State::Game: return "Game";
+    case GameSystem::State::Loading: return "Loading";
+  }
+  return "?";
+}
+
+class GameSystemTest : public testing_support::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Journal().clear();
+    ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
+    StepFrames(2);
+    game = Tessel::ServiceLocator::GetSystem<GameSystem>();
+    loader = Tessel::ServiceLocator::GetSystem<Tessel::PrefabLevelLoaderSystem>();
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(loader, nullptr);
+    game->OnGamePaused.Add(this, [] { Journal().push_back("OnGamePaused"); });
+    game->OnGameResumed.Add(this, [] { Journal().push_back("OnGameResumed"); });
+    game->OnChangeState.Add(this, [this](GameSystem::State s) {
+      Journal().push_back(std::string("OnChangeState ") + StateName(s) + " (was " + StateName(game->GameState()) + ")");
+    });
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    Journal().clear();
+  }
+  void PointLoaderAtTestLevels() {
+    const engine::TypeInfo* info = engine::TypeRegistry::Find(typeid(*loader));
+    engine::JsonReadContext ctx;
+    for (auto [field, value] : {std::pair<const char*, engine::Json>{"_path", "Levels/Test/"}, {"_prefix", "Level"},
+                                {"_numberOfLevels", 3}, {"_transitionMode", "ScreenShot"}, {"_fadeDuration", 0}})
+      info->FindField(field)->read(info->FromObject(loader), value, ctx);
+  }
+
+  GameSystem* game = nullptr;
+  Tessel::PrefabLevelLoaderSystem* loader = nullptr;
+};
+
+TEST_F(GameSystemTest, EverySetOfThePauseFlagRaisesItsNotification) {
+  EXPECT_FALSE(game->IsPaused());
+  game->SetIsPaused(false);
+  game->SetIsPaused(true);
+  game->SetIsPaused(true);
+  EXPECT_TRUE(game->IsPaused());
+  game->SetIsPaused(false);
+  EXPECT_EQ(Journal(), (V{"OnGameResumed", "OnGamePaused", "OnGamePaused", "OnGameResumed"}));
+}
+
+TEST_F(GameSystemTest, AStateChangeIsRaisedOnceBeforeTheValueIsStored) {
+  EXPECT_EQ(game->GameState(), GameSystem::State::MainMenu);
+  game->SetGameState(GameSystem::State::MainMenu);
+  EXPECT_TRUE(Journal().empty());
+  game->SetGameState(GameSystem::State::Game);
+  game->SetGameState(GameSystem::State::Game);
+  EXPECT_EQ(Journal(), (V{"OnChangeState Game (was MainMenu)"}));
+  EXPECT_EQ(game->GameState(), GameSystem::State::Game);
+}
+
+TEST_F(GameSystemTest, ALoadMakesTheStateLoadingThenGameAndInitialisesTheNewLevel) {
+  PointLoaderAtTestLevels();
+  EXPECT_EQ(game->GetLevelRoot(), nullptr) << "no level yet";
+  // Subscribed after the game system, so these see the state it has just set.
+  loader->OnLevelLoading.Add(this, [this] { Journal().push_back(std::string("loading: ") + StateName(game->GameState())); });
+  loader->OnLevelUnloaded.Add(this, [this] { Journal().push_back(std::string("unloaded: ") + StateName(game->GameState())); });
+  loader->OnLevelInstantiated.Add(this, [this] {
+    Journal().push_back(std::string("instantiated: ") + StateName(game->GameState()));
+  });
+  loader->Load(1);
+  StepFrames(6);
+  EXPECT_EQ(Journal(), (V{"loading: Loading", "unloaded: Loading", "Level.Init", "instantiated: Game"}))
+      << "the loader's notifications set the state without OnChangeState";
+  ASSERT_NE(game->GetLevelRoot(), nullptr);
+  EXPECT_EQ(game->GetLevelRoot()->sceneObject().Name(), "TestLevel2(Clone)");
+  EXPECT_EQ(&game->GetLevelRoot()->sceneObject(), loader->CurrentLevel());
+
+  loader->Load(2);
+  StepFrames(6);
+  EXPECT_EQ(game->GetLevelRoot()->sceneObject().Name(), "TestLevel3(Clone)") << "follows each level";
+  EXPECT_EQ(log->Count(engine::LogLevel::Error) + log->Count(engine::LogLevel::Warning), 0);
+  loader->OnLevelLoading.Remove(this);
+  loader->OnLevelUnloaded.Remove(this);
+  loader->OnLevelInstantiated.Remove(this);
+}
+
+TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAsset) {
+  engine::Engine engine;
+  engine::LogCapture log;
+  auto* settings = engine.Content().LoadAsset<GameSettings>("Data/GameSettings");
+  ASSERT_NE(settings, nullptr);
+  const engine::TypeInfo* info = engine::TypeRegistry::Of<GameSettings>();
+  GameSettings fresh;
+  engine::Json authored, defaults;
+  engine::JsonWriteContext w;
+  info->WriteJson(info->FromObject(settings), authored, w);
+  info->WriteJson(info->FromObject(&fresh), defaults, w);
+  EXPECT_EQ(authored, defaults);
+  EXPECT_EQ(settings->gameMode, GameSettings::GameMode::Leash);
+  EXPECT_EQ(settings->dogConfig.movementType, Dog::MovementType::Breadcrumbs);
+  EXPECT_FLOAT_EQ(settings->dogConfig.distanceToParent, 1.5f);
+  EXPECT_EQ(settings->goalSaveDogsRange, engine::Vec2Int(0, 0));
+  EXPECT_FALSE(settings->breadcrumbPrefab);
+}
+
+}  // namespace
