@@ -1,7 +1,10 @@
 #include "framework/levels/level.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/input/input.hpp"
 #include "framework/core/service_locator.hpp"
+#include "framework/data/linear_progression_system.hpp"
+#include "framework/levels/level_loader_system_base.hpp"
 
 namespace Tessel {
 
@@ -22,6 +25,12 @@ void Level::OnFrame() {
       OnLevelSucces();
       engine::Log::Info("You win!");
     }
+  }
+  // Debug: reload the current level.
+  if (engine::Input::GetKeyDown(engine::Key::R)) {
+    auto* progression = ServiceLocator::GetSystem<LinearProgressionSystem>();
+    auto* loader = ServiceLocator::GetSystem<LevelLoaderSystemBase>();
+    if (progression && loader) loader->Load(progression->GetCurrentLevel());
   }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The component on the root object of every level (tagged "Level"). While the game is in play
 // and not paused it has the goal evaluate itself each frame and reacts once when the goal is
-// won or lost; the game's concrete level supplies the reactions.
+// won or lost; the game's concrete level supplies the reactions. The key R reloads the current
+// level (a debug key), under the same condition.
 #include "engine/core/component.hpp"
 #include "framework/levels/game_system_base.hpp"
 #include "framework/levels/goal.hpp"

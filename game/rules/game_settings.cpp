@@ -2,7 +2,7 @@
 
 PAWTRAIL_REFLECT(GameSettings, "GameSettings") {
   engine::RegisterEnum<GameSettings::GameMode>({{"Leash", 0}, {"Breadcrumbs", 1}});
-  t.Base<engine::Asset>();
+  t.Base<Tessel::GameSettingsBase>();
   t.Field("scrollSpeed", &GameSettings::scrollSpeed);
   t.Field("followCamera", &GameSettings::followCamera);
   t.Field("dogLifes", &GameSettings::dogLifes);

@@ -1,14 +1,15 @@
 #pragma once
-// The game's tuning data asset, authored in content/GameSettings.json and read through
-// GameData::Settings(). Shared and read-only at run time.
+// The game's tuning data asset, authored in content/Data/GameSettings.json, exposed by the
+// GameSettingsSystem and read through GameData::Settings(). Shared and read-only at run time.
 #include <cstdint>
 
 #include "engine/core/content.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
+#include "framework/data/game_settings_base.hpp"
 #include "game/dogs/dog.hpp"
 
-class GameSettings : public engine::Asset {
+class GameSettings : public Tessel::GameSettingsBase {
  public:
   enum class GameMode : int32_t { Leash = 0, Breadcrumbs = 1 };
 

@@ -47,7 +47,7 @@ void GameSystem::OnDestroy() {
   }
 }
 
-void GameSystem::OnGameLoaded() {}
+void GameSystem::OnGameLoaded() { _mainCamera = engine::Camera::Main(); }
 
 void GameSystem::OnOpenPopup(Tessel::UIPanel* /*panel*/) {}
 

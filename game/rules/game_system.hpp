@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/core/transform.hpp"
+#include "engine/render/camera.hpp"
 #include "framework/core/multicast_callback.hpp"
 #include "framework/levels/game_system_base.hpp"
 #include "framework/levels/level_loader_system_base.hpp"
@@ -29,6 +30,8 @@ class GameSystem : public Tessel::GameSystemBase {
   State GameState() const { return _state; }
   void SetGameState(State value);
   bool IsInGame() const override { return _state == State::Game; }
+  // The scene's main camera, taken when the game was loaded.
+  engine::Camera* MainCamera() const { return _mainCamera.Get(); }
   // The current level root's transform; null before the first level.
   engine::Transform* GetLevelRoot() const;
 
@@ -47,4 +50,5 @@ class GameSystem : public Tessel::GameSystemBase {
   State _state = State::MainMenu;
   engine::Ref<engine::SceneObject> _levelRoot;  // its transform is the level root
   bool _isPaused = false;
+  engine::Ref<engine::Camera> _mainCamera;
 };

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/content.hpp"
+#include "engine/input/input_module.hpp"
+#include "engine/render/camera.hpp"
+#include "framework/data/game_settings_system.hpp"
+#include "framework/data/player_data_system.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/levels/level.hpp"
 #include "framework/levels/prefab_level_loader_system.hpp"
+#include "game/rules/game_data.hpp"
 #include "game/rules/game_settings.hpp"
 #include "game/rules/game_system.hpp"
 #include "tests/support/engine_fixture.hpp"
@@ -127,6 +132,70 @@ TEST_F(GameSystemTest, ALoadMakesTheStateLoadingThenGameAndInitialisesTheNewLeve
   loader->OnLevelInstantiated.Remove(this);
 }
 
+TEST_F(GameSystemTest, TheMainCameraIsTakenWhenTheGameHasLoaded) {
+  ASSERT_NE(game->MainCamera(), nullptr);
+  EXPECT_EQ(game->MainCamera(), engine::Camera::Main());
+  EXPECT_EQ(game->MainCamera()->sceneObject().GetScene(), engine->GetSceneByName("Game"));
+}
+
+TEST_F(GameSystemTest, KeyRReloadsTheCurrentLevelOnlyWhilePlaying) {
+  PointLoaderAtTestLevels();
+  loader->Load(0);
+  StepFrames(6);
+  ASSERT_EQ(game->GameState(), GameSystem::State::Game);
+  int loads = 0;
+  loader->OnLevelLoading.Add(this, [&] { ++loads; });
+  auto* input = engine->GetOrAddModule<engine::InputModule>();
+  const struct {
+    bool paused;
+    int loads;
+  } cases[] = {{true, 0}, {false, 1}};
+  for (const auto& c : cases) {
+    loads = 0;
+    game->SetIsPaused(c.paused);
+    engine::InputEvent press;
+    press.key = engine::Key::R;
+    press.frame = engine::Time::FrameCount() + 1;
+    engine::InputEvent release = press;
+    release.down = false;
+    release.frame = *press.frame + 1;
+    input->AddScript({press, release});
+    StepFrames(6);
+    EXPECT_EQ(loads, c.loads) << "paused " << c.paused;
+  }
+  EXPECT_EQ(loader->CurrentLevel()->Name(), "TestLevel1(Clone)") << "the progression's level 0 again";
+  loader->OnLevelLoading.Remove(this);
+}
+
+TEST_F(GameSystemTest, GameDataHandsOutTheAuthoredSettingsAndRecord) {
+  GameSettings* settings = GameData::Settings();
+  ASSERT_NE(settings, nullptr);
+  EXPECT_EQ(settings->Path(), "Data/GameSettings");
+  EXPECT_EQ(settings, Tessel::ServiceLocator::GetSystem<Tessel::GameSettingsSystem>()->SettingsBase());
+  EXPECT_EQ(GameData::PlayerData(), Tessel::ServiceLocator::GetSystem<Tessel::PlayerDataSystem>()->PlayerDataBase());
+  EXPECT_NE(GameData::PlayerData(), nullptr);
+}
+
+TEST_F(GameSystemTest, GameDataFetchesAgainOnceTheCachedSettingsAreGone) {
+  auto* system = Tessel::ServiceLocator::GetSystem<Tessel::GameSettingsSystem>();
+  auto first = std::make_unique<GameSettings>();
+  first->dogLifes = 4;
+  system->settingsBase = first.get();
+  EXPECT_EQ(GameData::Settings(), first.get());
+  auto second = std::make_unique<GameSettings>();
+  second->dogLifes = 2;
+  system->settingsBase = second.get();
+  EXPECT_EQ(GameData::Settings()->dogLifes, 4) << "cached";
+  first.reset();
+  EXPECT_EQ(GameData::Settings(), second.get());
+  EXPECT_EQ(GameData::Settings()->dogLifes, 2);
+
+  Tessel::GameSettingsBase notTheGames;
+  system->settingsBase = &notTheGames;
+  second.reset();
+  EXPECT_EQ(GameData::Settings(), nullptr) << "not a GameSettings";
+}
+
 TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAsset) {
   engine::Engine engine;
   engine::LogCapture log;
@@ -138,7 +207,10 @@ TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAsset) {
   engine::JsonWriteContext w;
   info->WriteJson(info->FromObject(settings), authored, w);
   info->WriteJson(info->FromObject(&fresh), defaults, w);
+  authored.erase("force60Fps");  // the framework's own setting, authored on
+  defaults.erase("force60Fps");
   EXPECT_EQ(authored, defaults);
+  EXPECT_TRUE(settings->force60Fps);
   EXPECT_EQ(settings->gameMode, GameSettings::GameMode::Leash);
   EXPECT_EQ(settings->dogConfig.movementType, Dog::MovementType::Breadcrumbs);
   EXPECT_FLOAT_EQ(settings->dogConfig.distanceToParent, 1.5f);
