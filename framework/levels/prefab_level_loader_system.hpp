@@ -22,6 +22,7 @@
 //   dissolved    loaded notification started; capture released and hidden
 //   next frame   OnLevelLoaded
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "engine/core/scene_object.hpp"

@@ -7,9 +7,9 @@
 //   _screenShotImage  RawImage; shows the frozen screen capture
 //   _blurImage        BlurLayer (a RawImage) with its own Canvas; placed beneath the top panel
 #include "engine/core/component.hpp"
+#include "engine/reflect/type_registry.hpp"
 #include "engine/ui/image.hpp"
 #include "engine/ui/raw_image.hpp"
-#include "engine/reflect/type_registry.hpp"
 
 namespace Tessel {
 
