@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/frame_pacing.hpp"
 #include "app/run_options.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -65,14 +66,12 @@ int main(int argc, char** argv) {
   const int frames = options->frames.value_or(headless ? 300 : -1);
   const float fixedDt = options->dt.value_or(1.0f / 60.0f);
   const bool realTime = !options->dt && !headless;
-  auto last = std::chrono::steady_clock::now();
+  auto last = app::FrameClock::now();
   for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
     float dt = fixedDt;
     if (realTime) {
-      // The window's buffer swap paces the loop; the sleep only guards against a display without
-      // vertical sync spinning the processor.
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-      auto now = std::chrono::steady_clock::now();
+      std::this_thread::sleep_for(app::FrameWait(app::FrameClock::now() - last, engine::Time::TargetFrameRate()));
+      auto now = app::FrameClock::now();
       dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
       last = now;
     }

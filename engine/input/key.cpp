@@ -17,6 +17,7 @@ const std::array<std::string, static_cast<size_t>(Key::Count)>& Names() {
                           "LeftArrow",  "RightArrow", "UpArrow",    "DownArrow",    "LeftShift",
                           "RightShift", "LeftControl", "RightControl", "LeftAlt",   "RightAlt"};
     for (size_t i = 0; i < std::size(rest); ++i) n[static_cast<size_t>(Key::Space) + i] = rest[i];
+    for (int i = 0; i < 12; ++i) n[static_cast<size_t>(Key::F1) + i] = "F" + std::to_string(i + 1);
     return n;
   }();
   return names;

@@ -1,7 +1,7 @@
 #pragma once
 // Keyboard keys. Content and input scripts name them: "A".."Z", "Alpha0".."Alpha9", "Space",
 // "Return", "Escape", "Tab", "Backspace", "LeftArrow", "RightArrow", "UpArrow", "DownArrow",
-// "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt".
+// "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt", "F1".."F12".
 #include <optional>
 #include <string>
 
@@ -14,6 +14,7 @@ enum class Key {
   Space, Return, Escape, Tab, Backspace,
   LeftArrow, RightArrow, UpArrow, DownArrow,
   LeftShift, RightShift, LeftControl, RightControl, LeftAlt, RightAlt,
+  F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
   Count
 };
 
