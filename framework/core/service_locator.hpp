@@ -31,22 +31,26 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
   // Creates a system of type T on a new child object of the locator and registers it.
   template <class T>
   static T* AddSystem() {
-    return IsAlive() ? Instance()->RegisterNew<T>() : nullptr;
+    ServiceLocator* self = IsAlive() ? Instance() : nullptr;
+    return self ? self->RegisterNew<T>() : nullptr;
   }
   // Registers an existing system; its object stays where it is.
   template <class T>
   static T* AddSystem(T* system) {
-    return IsAlive() ? Instance()->RegisterExisting<T>(system) : nullptr;
+    ServiceLocator* self = IsAlive() ? Instance() : nullptr;
+    return self ? self->RegisterExisting<T>(system) : nullptr;
   }
   // The first registered system that is a T (exactly or by derivation), or null.
   template <class T>
   static T* GetSystem() {
-    return IsAlive() ? Instance()->Find<T>() : nullptr;
+    // No engine (shutdown, or code outside a run) means no locator: nothing is found.
+    ServiceLocator* self = IsAlive() ? Instance() : nullptr;
+    return self ? self->Find<T>() : nullptr;
   }
   // Unregisters what GetSystem<T>() would return and destroys its object (at the end of the frame).
   template <class T>
   static void RemoveSystem() {
-    if (IsAlive()) Instance()->Remove(Instance()->Find<T>());
+    if (ServiceLocator* self = IsAlive() ? Instance() : nullptr) self->Remove(self->Find<T>());
   }
 
   bool Isready() const { return _isReady; }

@@ -177,3 +177,10 @@ TEST_F(Locator, ASecondLocatorIsAnErrorAndTheFirstFoundIsUsed) {
   EXPECT_TRUE(ServiceLocator::IsAlive()) << "a stray duplicate going away does not end the service";
   EXPECT_EQ(ServiceLocator::Instance(), first);
 }
+
+TEST(ServiceLocatorWithoutEngine, LookupsFindNothingAndDoNotCrash) {
+  ASSERT_EQ(engine::Engine::Instance(), nullptr);
+  EXPECT_EQ(Tessel::ServiceLocator::GetSystem<Tessel::UpdateSystem>(), nullptr);
+  EXPECT_EQ(Tessel::ServiceLocator::AddSystem<Tessel::UpdateSystem>(), nullptr);
+  Tessel::ServiceLocator::RemoveSystem<Tessel::UpdateSystem>();
+}
