@@ -1,15 +1,17 @@
 #pragma once
 // What the surfaces draw in one frame, in drawing order: quads with a colour, an optional
 // texture and rounded corners, and blur layers. Built without any graphics API, so headless runs
-// and tests can read it; the GL pass turns it into draw calls.
+// and tests can read it; the GL pass (ui_pass.hpp) draws it.
+#include <memory>
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/ui/texture.hpp"
+#include "engine/render/sprite_batch.hpp"
 #include "engine/ui/ui_geometry.hpp"
 
 namespace engine {
 
+class Texture;
 class UiModule;
 
 enum class UiQuadKind : uint8_t {
@@ -18,15 +20,14 @@ enum class UiQuadKind : uint8_t {
 };
 
 struct UiQuad {
-  Rect rect;                // screen pixels
-  // Texture coordinates at rect.min and at rect.max (0 to 1, v = 0 is the texture's first row
-  // as uploaded); a font atlas keeps its rows top down, so its glyphs have uvMin.y > uvMax.y.
-  Vec2 uvMin{0, 0};
-  Vec2 uvMax{1, 1};
+  Rect rect;                  // screen pixels
+  UvRect uv;                  // the part of the texture, (u0, v0) at its top-left corner
   Color color;
-  TextureId texture;        // none: the plain colour
-  float cornerRadius = 0;   // pixels
-  float blurRadius = 0;     // pixels, for Blur quads
+  // None: the plain colour. Shared, so a font atlas replaced while the list is built stays
+  // alive until the list is drawn.
+  std::shared_ptr<Texture> texture;
+  float cornerRadius = 0;     // pixels
+  float blurRadius = 0;       // pixels, for Blur quads
   UiQuadKind kind = UiQuadKind::Fill;
 };
 

@@ -21,7 +21,7 @@ struct Font::Impl {
   stbtt_fontinfo info{};
 };
 
-std::unique_ptr<Font> Font::Load(const std::string& path, TextureTable& textures, std::string& error) {
+std::unique_ptr<Font> Font::Load(const std::string& path, std::string& error) {
   auto data = Files::ReadAll(path);
   if (!data) {
     error = "font file not found: " + path;
@@ -36,7 +36,6 @@ std::unique_ptr<Font> Font::Load(const std::string& path, TextureTable& textures
     error = "not a TrueType font: " + path;
     return nullptr;
   }
-  font->_textures = &textures;
   int ascent = 0, descent = 0, gap = 0;
   stbtt_GetFontVMetrics(&font->_impl->info, &ascent, &descent, &gap);
   float perUnit = stbtt_ScaleForMappingEmToPixels(&font->_impl->info, 1.0f);
@@ -46,10 +45,7 @@ std::unique_ptr<Font> Font::Load(const std::string& path, TextureTable& textures
   return font;
 }
 
-Font::~Font() {
-  if (_textures)
-    for (auto& [size, atlas] : _atlases) _textures->Release(atlas.texture);
-}
+Font::~Font() = default;
 
 const Font::Metrics& Font::MetricsOf(char32_t c) const {
   auto it = _metrics.find(c);
@@ -72,36 +68,46 @@ Font::Atlas& Font::AtlasFor(int pixelSize) {
   auto it = _atlases.find(pixelSize);
   if (it != _atlases.end()) return it->second;
   Atlas& a = _atlases[pixelSize];
-  a.texture = _textures->Create(kAtlasWidth, kAtlasStartHeight, TextureFormat::Alpha8, true);
+  a.texture = NewAtlasTexture(kAtlasStartHeight);
   return a;
 }
 
 // Shelf packing: glyphs fill a row left to right; a new row starts below the tallest of the
-// last one. The atlas grows downwards when it is full, and starts over past its largest size.
+// last one. The atlas grows downwards when it is full (into a new texture: a texture's size is
+// fixed), and starts over past its largest size.
 bool Font::Reserve(Atlas& atlas, int w, int h, int& x, int& y) {
-  TextureData* tex = _textures->Find(atlas.texture);
-  if (w + kPadding > kAtlasWidth) return false;
+  if (w + kPadding > kAtlasWidth || h + kPadding > kAtlasMaxHeight) return false;
   if (atlas.shelfX + w + kPadding > kAtlasWidth) {
     atlas.shelfY += atlas.shelfHeight + kPadding;
     atlas.shelfX = 0;
     atlas.shelfHeight = 0;
   }
-  while (atlas.shelfY + h + kPadding > tex->height) {
-    if (tex->height * 2 > kAtlasMaxHeight) {
+  int height = atlas.texture->Height();
+  if (atlas.shelfY + h + kPadding > height) {
+    while (atlas.shelfY + h + kPadding > height && height * 2 <= kAtlasMaxHeight) height *= 2;
+    if (atlas.shelfY + h + kPadding > height) {
       atlas.glyphs.clear();
       atlas.shelfX = atlas.shelfY = atlas.shelfHeight = 0;
-      std::fill(tex->pixels.begin(), tex->pixels.end(), 0);
-      if (h + kPadding > tex->height) return false;
-      break;
+      atlas.texture = NewAtlasTexture(atlas.texture->Height());
+    } else {
+      auto grown = NewAtlasTexture(height);
+      const auto& old = atlas.texture->Pixels();
+      std::copy(old.begin(), old.end(), grown->EditPixels().begin());
+      atlas.texture = std::move(grown);
     }
-    tex->height *= 2;
-    tex->pixels.resize(static_cast<size_t>(kAtlasWidth) * tex->height, 0);
   }
   x = atlas.shelfX;
   y = atlas.shelfY;
   atlas.shelfX += w + kPadding;
   atlas.shelfHeight = std::max(atlas.shelfHeight, h);
   return true;
+}
+
+std::shared_ptr<Texture> Font::NewAtlasTexture(int height) {
+  // White everywhere; the glyphs' coverage goes into alpha, so the quad's colour shows through.
+  std::vector<uint8_t> rgba(static_cast<size_t>(kAtlasWidth) * height * 4, 255);
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 0;
+  return Texture::Create(kAtlasWidth, height, std::move(rgba));
 }
 
 Font::Glyph Font::GetGlyph(char32_t c, int pixelSize) {
@@ -112,30 +118,31 @@ Font::Glyph Font::GetGlyph(char32_t c, int pixelSize) {
     const int glyph = MetricsOf(c).glyphIndex;
     Placed p{};
     stbtt_GetGlyphBitmapBox(&_impl->info, glyph, scale, scale, &p.x0, &p.y0, &p.x1, &p.y1);
-    int w = p.x1 - p.x0, h = p.y1 - p.y0;
+    const int w = p.x1 - p.x0, h = p.y1 - p.y0;
     if (w > 0 && h > 0) {
       if (!Reserve(atlas, w, h, p.atlasX, p.atlasY)) {
         p.x1 = p.x0;  // too large for any atlas: drawn as nothing
         p.y1 = p.y0;
       } else {
-        TextureData* tex = _textures->Find(atlas.texture);
-        stbtt_MakeGlyphBitmap(&_impl->info, tex->pixels.data() + static_cast<size_t>(p.atlasY) * kAtlasWidth + p.atlasX,
-                              w, h, kAtlasWidth, scale, scale, glyph);
-        tex->version++;
+        _coverage.resize(static_cast<size_t>(w) * h);
+        stbtt_MakeGlyphBitmap(&_impl->info, _coverage.data(), w, h, w, scale, scale, glyph);
+        std::vector<uint8_t>& px = atlas.texture->EditPixels();
+        for (int row = 0; row < h; ++row)
+          for (int col = 0; col < w; ++col)
+            px[(static_cast<size_t>(p.atlasY + row) * kAtlasWidth + p.atlasX + col) * 4 + 3] =
+                _coverage[static_cast<size_t>(row) * w + col];
       }
     }
     it = atlas.glyphs.emplace(c, p).first;
   }
   const Placed& p = it->second;
-  const TextureData* tex = _textures->Find(atlas.texture);
-  const float tw = static_cast<float>(tex->width), th = static_cast<float>(tex->height);
+  const float tw = static_cast<float>(atlas.texture->Width()), th = static_cast<float>(atlas.texture->Height());
   Glyph g;
   g.x0 = p.x0;
   g.y0 = p.y0;
   g.x1 = p.x1;
   g.y1 = p.y1;
-  g.uvTopLeft = {p.atlasX / tw, p.atlasY / th};
-  g.uvBottomRight = {(p.atlasX + p.x1 - p.x0) / tw, (p.atlasY + p.y1 - p.y0) / th};
+  g.uv = {p.atlasX / tw, p.atlasY / th, (p.atlasX + p.x1 - p.x0) / tw, (p.atlasY + p.y1 - p.y0) / th};
   g.atlas = atlas.texture;
   return g;
 }

@@ -5,16 +5,18 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/ui/texture.hpp"
+#include "engine/render/sprite_batch.hpp"
+#include "engine/render/texture.hpp"
 
 namespace engine {
 
 class Font {
  public:
-  // Null, with `error` set, when the file is missing or is not a font. Atlases live in `textures`.
-  static std::unique_ptr<Font> Load(const std::string& path, TextureTable& textures, std::string& error);
+  // Null, with `error` set, when the file is missing or is not a font.
+  static std::unique_ptr<Font> Load(const std::string& path, std::string& error);
   ~Font();
   Font(const Font&) = delete;
   Font& operator=(const Font&) = delete;
@@ -29,9 +31,8 @@ class Font {
   struct Glyph {
     // Pixel box of the bitmap relative to the pen on the baseline, y down (x0, y0 top-left).
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    // Atlas coordinates of the box's top-left and bottom-right corners.
-    Vec2 uvTopLeft, uvBottomRight;
-    TextureId atlas;
+    UvRect uv;                 // the box in the atlas
+    std::shared_ptr<Texture> atlas;  // white, the coverage in alpha
   };
   Glyph GetGlyph(char32_t c, int pixelSize);
 
@@ -46,7 +47,7 @@ class Font {
     int atlasX, atlasY;   // top-left in the atlas
   };
   struct Atlas {
-    TextureId texture;
+    std::shared_ptr<Texture> texture;
     int shelfX = 0, shelfY = 0, shelfHeight = 0;
     std::unordered_map<char32_t, Placed> glyphs;
   };
@@ -54,12 +55,13 @@ class Font {
   const Metrics& MetricsOf(char32_t c) const;
   Atlas& AtlasFor(int pixelSize);
   bool Reserve(Atlas& atlas, int w, int h, int& x, int& y);
+  static std::shared_ptr<Texture> NewAtlasTexture(int height);
 
   std::unique_ptr<Impl> _impl;
-  TextureTable* _textures = nullptr;
   float _ascent = 0, _descent = 0, _lineGap = 0;
   mutable std::unordered_map<char32_t, Metrics> _metrics;
   std::unordered_map<int, Atlas> _atlases;
+  std::vector<uint8_t> _coverage;  // one glyph's bitmap, reused
 };
 
 // Decodes one character of UTF-8 at `i` and moves past it; a malformed byte reads as U+FFFD.

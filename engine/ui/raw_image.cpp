@@ -2,7 +2,6 @@
 
 #include "engine/reflect/type_registry.hpp"
 #include "engine/ui/draw_list.hpp"
-#include "engine/ui/ui_module.hpp"
 
 namespace engine {
 
@@ -16,11 +15,10 @@ void RawImage::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) co
   UiQuad q;
   q.rect = placement.ScreenRect();
   q.color = DrawColor();
-  // A released texture is drawn as none rather than as garbage.
-  if (_texture && out.Module().Textures().Find(_texture)) {
+  if (_texture) {
     q.texture = _texture;
-    q.uvMin = uvMin;
-    q.uvMax = uvMax;
+    // uvMin is the bottom-left corner; texture rows run top down.
+    q.uv = {uvMin.x, 1 - uvMax.y, uvMax.x, 1 - uvMin.y};
   }
   out.Add(q);
 }

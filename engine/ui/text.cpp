@@ -117,10 +117,9 @@ void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const 
         Vec2 snapped{std::round(a.x), std::round(a.y)};
         UiQuad q;
         q.rect = {snapped, snapped + (b - a)};
-        q.uvMin = {g.uvTopLeft.x, g.uvBottomRight.y};
-        q.uvMax = {g.uvBottomRight.x, g.uvTopLeft.y};
+        q.uv = g.uv;
         q.color = c;
-        q.texture = g.atlas;
+        q.texture = std::move(g.atlas);
         out.Add(q);
       }
       pen += f->Advance(ch) * fontSize;

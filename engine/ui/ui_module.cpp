@@ -2,27 +2,53 @@
 
 #include "engine/core/content.hpp"
 #include "engine/core/log.hpp"
+#include "engine/input/input_module.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen.hpp"
 #include "engine/ui/button.hpp"
 #include "engine/ui/graphic.hpp"
+#include "engine/ui/ui_pass.hpp"
 
 namespace engine {
 
-UiModule::UiModule() {
-  _textures.SetReleaseListener([this](TextureId id) {
-    if (_backend) _backend->OnTextureReleased(id);
-  });
-}
+UiModule::UiModule() { AttachToRenderer(); }
 
-UiModule::~UiModule() {
-  // Fonts release their atlases into the table; the backend goes after them.
-  _fonts.clear();
-  _textures.SetReleaseListener(nullptr);
-}
+// Modules go when the engine goes, the renderer possibly first, so the pass is not removed from
+// it here; no frame is drawn after this.
+UiModule::~UiModule() = default;
 
 UiModule& UiModule::Get() { return *Engine::Instance()->GetOrAddModule<UiModule>(); }
 
+Vec2 UiModule::ScreenSize() const {
+  return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+void UiModule::AttachToRenderer() {
+  if (_pass) return;
+  Engine* e = Engine::Instance();
+  Renderer* r = e ? e->GetModule<Renderer>() : nullptr;
+  if (!r || !r->HasWindow()) return;
+  _pass = std::make_unique<UiPass>(*this);
+  r->AddScreenPass(_pass.get(), UiPass::kDrawOrder);
+}
+
+void UiModule::OnPollEvents() {
+  AttachToRenderer();  // the renderer may have joined after the canvas
+  ReadPointerFromInput();
+}
+
+void UiModule::ReadPointerFromInput() {
+  const InputModule* in = Engine::Instance()->GetModule<InputModule>();
+  if (!in) return;
+  const Vec2 p = in->MousePosition();
+  const bool down = in->GetMouseButtonDown(0), up = in->GetMouseButtonUp(0);
+  if (down) PointerDown(p);
+  if (up) PointerUp(p);
+  if (!down && !up && (in->GetMouseButton(0) || in->MouseDelta() != Vec2{})) PointerMove(p);
+}
+
 const UiLayout& UiModule::Layout() {
-  _layout.Build(_screenSize);
+  _layout.Build(ScreenSize());
   return _layout;
 }
 
@@ -69,24 +95,11 @@ const UiDrawList& UiModule::BuildDrawList() {
   return _drawList;
 }
 
-void UiModule::SetBackend(std::unique_ptr<UiBackend> backend) { _backend = std::move(backend); }
-
-void UiModule::OnRender() {
-  if (_backend) _backend->Draw(BuildDrawList(), _textures);
-}
-
-TextureId UiModule::CaptureScreen() {
-  if (_backend) return _backend->CaptureScreen(_textures);
-  return _textures.Create(static_cast<int>(_screenSize.x), static_cast<int>(_screenSize.y), TextureFormat::Rgba8,
-                          false);
-}
-
 Font* UiModule::GetFont(const std::string& path) {
   auto it = _fonts.find(path);
   if (it != _fonts.end()) return it->second.get();
   std::string error;
-  std::string full = Engine::Instance()->Content().PathOf(path);
-  auto font = Font::Load(full, _textures, error);
+  auto font = Font::Load(Engine::Instance()->Content().PathOf(path), error);
   if (!font) Log::Error("Text: " + error);
   return _fonts.emplace(path, std::move(font)).first->second.get();
 }

@@ -1,6 +1,7 @@
 #include "framework/ui/ui_system.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/render/screen_capture.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/ui_module.hpp"
@@ -130,14 +131,14 @@ engine::Routine UISystem::ShowScreenCapture_internal() {
   image->SetColor(engine::Color::White());
   co_await engine::EndOfFrame{};
   if (!capture) co_return;
-  _screenCapture = engine::UiModule::Get().CaptureScreen();
+  _screenCapture = engine::ScreenCapture::CaptureToTexture();
   capture->sceneObject().SetActive(true);
   capture->SetTexture(_screenCapture);
 }
 
 void UISystem::HideScreenCapture(float fadeDuration, std::function<void()> callback) {
   engine::RawImage* image = _uiRoot ? _uiRoot->ScreenCaptureImage() : nullptr;
-  if (fadeDuration == 0 || !image || !image->Texture()) {
+  if (fadeDuration == 0 || !image || !image->GetTexture()) {
     // Without a picture to dissolve the capture goes at once; the caller still hears of it,
     // since a loader reports its level as loaded from this callback.
     FreeScreenCapture();
@@ -158,10 +159,9 @@ void UISystem::HideScreenCapture(float fadeDuration, std::function<void()> callb
 
 void UISystem::FreeScreenCapture() {
   engine::RawImage* image = _uiRoot ? _uiRoot->ScreenCaptureImage() : nullptr;
-  if (!image || !image->Texture()) return;
-  image->SetTexture({});
-  if (_screenCapture) engine::UiModule::Get().ReleaseTexture(_screenCapture);
-  _screenCapture = {};
+  if (!image || !image->GetTexture()) return;
+  image->SetTexture(nullptr);
+  _screenCapture.reset();
 }
 
 bool UISystem::IsPointerOverUIElement() const { return engine::UiModule::Get().IsPointerOverUi(); }

@@ -13,16 +13,18 @@
 // is always placed one below the top panel. Notifications run as routines on this system, so
 // they arrive even when the panel's object is already inactive.
 //
-// The capture is read in the frame's end-of-frame phase, after rendering. Without a drawing
-// backend (headless) it is a blank texture of the screen's size, so the timeline is the same.
+// The capture is read in the frame's end-of-frame phase, after rendering. Without a window
+// (headless) it is a black image of the screen's size, so the timeline is the same. The capture
+// is shared with the capture image and freed once both have let go of it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/ui/texture.hpp"
+#include "engine/render/texture.hpp"
 #include "framework/core/multicast_callback.hpp"
 #include "framework/core/system.hpp"
 #include "framework/core/type_names.hpp"
@@ -94,7 +96,7 @@ class UISystem : public System {
   void ShowScreenCapture();
   void HideScreenCapture(float fadeDuration, std::function<void()> callback);
   void FreeScreenCapture();
-  engine::TextureId ScreenCapture() const { return _screenCapture; }
+  const std::shared_ptr<engine::Texture>& ScreenCapture() const { return _screenCapture; }
 
   bool IsPointerOverUIElement() const;
 
@@ -107,7 +109,7 @@ class UISystem : public System {
   std::vector<UIPanelData> _openPanels;
   int _panelsOpenedCount = 0;
   engine::Ref<UiRoot> _uiRoot;
-  engine::TextureId _screenCapture;
+  std::shared_ptr<engine::Texture> _screenCapture;
 };
 
 }  // namespace Tessel

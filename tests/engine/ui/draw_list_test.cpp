@@ -2,6 +2,7 @@
 // and blur layers; headless screen captures.
 #include <gtest/gtest.h>
 
+#include "engine/render/screen_capture.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 using engine::Color;
@@ -26,7 +27,7 @@ constexpr const char* kScreen = R"([
 
 TEST_F(UiTest, TheDrawListFollowsSortingOrderThenHierarchy) {
   ASSERT_NE(LoadObjects(kScreen), nullptr);
-  Ui().SetScreenSize({540, 960});
+  SetScreen(540, 960);
   const auto& quads = Ui().BuildDrawList().quads;
   ASSERT_EQ(quads.size(), 4u);
   // Hud (order 0): the back, then its child over it.
@@ -56,26 +57,26 @@ TEST_F(UiTest, ColourFadesAndThePressedTintReachTheQuad) {
   EXPECT_EQ(quads[0].color, Color(0.5f, 0.25f, 0.5f, 0.8f));
 }
 
-TEST_F(UiTest, AScreenCaptureShowsOnARawImageUntilItIsReleased) {
+TEST_F(UiTest, AScreenCaptureShowsOnARawImageAndIsFreedWithItsLastHolder) {
   ASSERT_NE(LoadObjects(kScreen), nullptr);
-  Ui().SetScreenSize({720, 1280});
-  engine::TextureId shot = Ui().CaptureScreen();
-  ASSERT_TRUE(shot);
-  const engine::TextureData* data = Ui().Textures().Find(shot);
-  ASSERT_NE(data, nullptr);
-  EXPECT_EQ(data->width, 720);
-  EXPECT_EQ(data->height, 1280);
+  SetScreen(720, 1280);
+  std::shared_ptr<engine::Texture> shot = engine::ScreenCapture::CaptureToTexture();
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->Width(), 720);
+  EXPECT_EQ(shot->Height(), 1280);
+  std::weak_ptr<engine::Texture> watch = shot;
 
   auto& image = Get<engine::RawImage>("Capture");
   image.SetTexture(shot);
-  EXPECT_EQ(Ui().BuildDrawList().quads[1].texture, shot);
-  engine::TextureId second = Ui().CaptureScreen();
-  EXPECT_NE(second, shot) << "every capture is a new texture";
+  const UiQuad& q = Ui().BuildDrawList().quads[1];
+  EXPECT_EQ(q.texture, shot);
+  EXPECT_EQ(q.uv.v0, 0) << "the whole picture, top row at the top";
+  EXPECT_EQ(q.uv.v1, 1);
 
-  Ui().ReleaseTexture(shot);
-  EXPECT_EQ(Ui().Textures().Find(shot), nullptr);
-  EXPECT_FALSE(Ui().BuildDrawList().quads[1].texture) << "a released texture is never drawn";
-  Ui().ReleaseTexture(second);
-  Ui().ReleaseTexture(second);  // twice is harmless
-  EXPECT_EQ(Ui().Textures().Count(), 0u);
+  // Released by its owner and cleared from the image (what freeing a capture does): gone.
+  shot.reset();
+  image.SetTexture(nullptr);
+  Ui().ReleaseDrawList();
+  EXPECT_TRUE(watch.expired());
+  EXPECT_FALSE(Ui().BuildDrawList().quads[1].texture);
 }

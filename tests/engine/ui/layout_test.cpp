@@ -42,7 +42,7 @@ class Layout : public UiTest, public ::testing::WithParamInterface<ScreenCase> {
 TEST_P(Layout, ElementsKeepTheirPlaceAcrossScreens) {
   const ScreenCase& c = GetParam();
   ASSERT_NE(LoadObjects(kHud), nullptr);
-  Ui().SetScreenSize(c.screen);
+  SetScreen(c.screen.x, c.screen.y);
   ExpectRect(Get<RectTransform>("Panel").ScreenRect(), c.panel, "panel");
   ExpectRect(Get<RectTransform>("Play").ScreenRect(), c.play, "play");
   ExpectRect(Get<RectTransform>("Bar").ScreenRect(), c.bar, "bar");
@@ -74,7 +74,7 @@ TEST_F(UiTest, ScaleWorksAboutThePivotAndChildrenFollowIt) {
        "fields": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "size": [10, 10]}}]},
                   {"name": "Group"}]}]}])"),
             nullptr);
-  Ui().SetScreenSize({540, 960});  // half a pixel per unit
+  SetScreen(540, 960);  // half a pixel per unit
   // The badge grows from its bottom-left pivot at (100, 100) units = (50, 50) pixels: 50 x 20
   // units at 2 x 0.5 pixels per unit.
   ExpectRect(Get<RectTransform>("Badge").ScreenRect(), {{50, 50}, {100, 70}}, "badge");

@@ -2,6 +2,8 @@
 // or does not catch the pointer; buttons press and click through the pointer entry points.
 #include <gtest/gtest.h>
 
+#include "engine/input/input_module.hpp"
+#include "engine/input/input_script.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 using engine::Button;
@@ -133,4 +135,25 @@ TEST_F(UiTest, AButtonClicksWhenReleasedOverItAndShowsThePressedLook) {
   Ui().PointerUp(kOkButNotCover);
   ok.Click();
   EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(UiTest, ATapFromTheInputModuleClicksTheButtonUnderIt) {
+  auto* input = engine->AddModule<engine::InputModule>();  // before the canvas, as the game adds it
+  ASSERT_NE(LoadObjects(kStack), nullptr);
+  int clicks = 0;
+  Get<Button>("Ok").AddListener([&] { ++clicks; });
+  std::vector<engine::InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(engine::InputScript::Parse(R"({"frame": 1, "touch": 0, "phase": "began", "x": 720, "y": 960}
+{"frame": 2, "touch": 0, "phase": "ended"})",
+                                         "tap", events, error))
+      << error;
+  input->AddScript(events);
+  StepFrames(1);
+  EXPECT_TRUE(Get<Button>("Ok").IsPressed());
+  EXPECT_TRUE(Ui().IsPointerOverUi());
+  EXPECT_EQ(clicks, 0);
+  StepFrames(1);
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(Get<Button>("Ok").IsPressed());
 }

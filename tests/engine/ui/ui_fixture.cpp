@@ -19,6 +19,16 @@ engine::EngineOptions UiTest::Options() {
   return o;
 }
 
+void UiTest::SetUp() {
+  EngineTest::SetUp();
+  renderer = engine->AddModule<engine::Renderer>(RendererOptionsForTest());
+  SetScreen(1080, 1920);
+}
+
+void UiTest::SetScreen(float width, float height) {
+  renderer->SetScreenSize(static_cast<int>(width), static_cast<int>(height));
+}
+
 void UiTest::TearDown() {
   EngineTest::TearDown();
   std::error_code ec;

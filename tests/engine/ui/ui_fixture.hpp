@@ -4,15 +4,23 @@
 #include <string>
 
 #include "engine/core/content.hpp"
+#include "engine/render/renderer.hpp"
 #include "engine/ui/ui.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace testing_support {
 
+// The screen is 1080 x 1920 (the reference resolution) unless a test sets another.
 class UiTest : public EngineTest {
  protected:
   engine::EngineOptions Options() override;
+  void SetUp() override;
   void TearDown() override;
+
+  // The renderer the test runs with: headless unless a test draws for real.
+  virtual engine::RendererOptions RendererOptionsForTest() { return {}; }
+  // The headless renderer's screen size in pixels.
+  void SetScreen(float width, float height);
 
   // Writes content/scenes/<name>.json with these objects (a JSON list) and loads it now.
   engine::Scene* LoadObjects(const std::string& objectsJson, const std::string& name = "Ui");
@@ -29,6 +37,7 @@ class UiTest : public EngineTest {
   engine::Vec2 CenterOf(const std::string& objectName);
 
   std::string contentRoot;
+  engine::Renderer* renderer = nullptr;
 };
 
 }  // namespace testing_support

@@ -29,7 +29,8 @@ class TemplateLoader : public RealContentTest {
   std::string ShotState() {
     engine::RawImage& shot = ShotImage();
     if (!shot.sceneObject().ActiveInHierarchy()) return "hidden";
-    std::string s = shot.Texture() ? "capture" : "no capture";
+    if (shot.GetTexture()) captures.push_back(shot.GetTexture());
+    std::string s = shot.GetTexture() ? "capture" : "no capture";
     return s + (shot.GetColor().a >= 1 ? ", opaque" : ", dissolving");
   }
   // Steps frame by frame, noting every change of the fade and capture images, until `frames`
@@ -60,6 +61,7 @@ class TemplateLoader : public RealContentTest {
 
   std::string lastFade = "hidden", lastShot = "hidden";
   float lastFadeAlpha = 0;
+  std::vector<std::weak_ptr<engine::Texture>> captures;  // every capture the image showed
 };
 
 // d = 0.25 s at 1/60 s frames: each fade takes 15 frames.
@@ -91,8 +93,6 @@ TEST_F(TemplateLoader, FadeTimelineFrameByFrame) {
 TEST_F(TemplateLoader, ScreenShotTimelineFrameByFrame) {
   SetField(Loader(), "_transitionMode", "ScreenShot");
   SetField(Loader(), "_fadeDuration", 0.25);
-  auto& textures = engine::UiModule::Get().Textures();
-  const size_t texturesBefore = textures.Count();
   int first = -1;
   bool shotVisibleAtLoading = false, oldLevelGoneAtInstantiate = false;
   InFrameHook([&] { Loader().Load(0); });
@@ -123,7 +123,8 @@ TEST_F(TemplateLoader, ScreenShotTimelineFrameByFrame) {
   EXPECT_TRUE(shotVisibleAtLoading);
   EXPECT_TRUE(oldLevelGoneAtInstantiate);
   EXPECT_EQ(CurrentLevelName(), "TestLevel2(Clone)");
-  EXPECT_EQ(textures.Count(), texturesBefore) << "every capture released";
+  ASSERT_FALSE(captures.empty());
+  for (const auto& c : captures) EXPECT_TRUE(c.expired()) << "every capture released";
   EXPECT_FALSE(FadeImage().sceneObject().ActiveInHierarchy()) << "no fade in this mode";
   EXPECT_EQ(log->Count(engine::LogLevel::Error) + log->Count(engine::LogLevel::Warning), 0);
 }

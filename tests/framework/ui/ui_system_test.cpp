@@ -195,11 +195,9 @@ TEST_F(PanelSystem, MisuseIsReportedWithItsOwnErrorAndChangesNothing) {
 
 TEST_F(PanelSystem, ACaptureWithoutCaptureImageIsAnErrorAndNothingIsCaptured) {
   MakeRoot("", false);
-  const size_t textures = engine::UiModule::Get().Textures().Count();
   ui->ShowScreenCapture();
   StepFrames(2);
   EXPECT_EQ(LogCount("FAIL traying to show screenshot No screenshot RawImage found in UI."), 1);
-  EXPECT_EQ(engine::UiModule::Get().Textures().Count(), textures);
   EXPECT_FALSE(ui->ScreenCapture());
 }
 
@@ -225,45 +223,41 @@ TEST_F(PanelSystem, FadeOutEndsOpaqueAndFadeInCallsBackBeforeHidingTheImage) {
 
 TEST_F(PanelSystem, AZeroDissolveReleasesTheCaptureAndCallsBackInTheSameCall) {
   MakeRoot("");
-  auto& textures = engine::UiModule::Get().Textures();
-  const size_t before = textures.Count();
   ui->ShowScreenCapture();
   EXPECT_FALSE(Shot().sceneObject().ActiveSelf()) << "shown only once the frame is captured";
   StepFrames(1);
-  ASSERT_TRUE(ui->ScreenCapture()) << "headless, the capture is a blank texture";
-  EXPECT_EQ(Shot().Texture(), ui->ScreenCapture());
+  ASSERT_TRUE(ui->ScreenCapture()) << "headless, the capture is a black image";
+  EXPECT_EQ(Shot().GetTexture(), ui->ScreenCapture());
   EXPECT_TRUE(Shot().sceneObject().ActiveSelf());
-  EXPECT_EQ(textures.Count(), before + 1);
+  std::weak_ptr<engine::Texture> capture = ui->ScreenCapture();
 
   int calls = 0;
   ui->HideScreenCapture(0, [&] { ++calls; });
   EXPECT_EQ(calls, 1);
   EXPECT_FALSE(Shot().sceneObject().ActiveSelf());
-  EXPECT_FALSE(Shot().Texture());
-  EXPECT_EQ(textures.Count(), before) << "released";
+  EXPECT_FALSE(Shot().GetTexture());
+  EXPECT_TRUE(capture.expired()) << "released";
 }
 
 TEST_F(PanelSystem, ANewCaptureReleasesThePreviousOne) {
   MakeRoot("");
-  auto& textures = engine::UiModule::Get().Textures();
-  const size_t before = textures.Count();
   ui->ShowScreenCapture();
   StepFrames(1);
-  engine::TextureId first = ui->ScreenCapture();
+  std::weak_ptr<engine::Texture> first = ui->ScreenCapture();
   ui->ShowScreenCapture();
   StepFrames(1);
-  EXPECT_NE(ui->ScreenCapture(), first);
-  EXPECT_EQ(textures.Find(first), nullptr);
-  EXPECT_EQ(textures.Count(), before + 1);
+  EXPECT_TRUE(first.expired());
+  ASSERT_TRUE(ui->ScreenCapture());
+  std::weak_ptr<engine::Texture> second = ui->ScreenCapture();
 
   int calls = 0;
   ui->HideScreenCapture(0.05f, [&] {
     ++calls;
-    EXPECT_TRUE(Shot().Texture()) << "called back before the capture goes";
+    EXPECT_TRUE(Shot().GetTexture()) << "called back before the capture goes";
   });
   StepFrames(6);
   EXPECT_EQ(calls, 1);
-  EXPECT_EQ(textures.Count(), before);
+  EXPECT_TRUE(second.expired());
   EXPECT_FALSE(Shot().sceneObject().ActiveSelf());
 }
 
