@@ -27,7 +27,8 @@ struct Contact {
   std::array<ContactPoint, kMaxPoints> points{};
   int pointCount = 0;                  // 0 in an end report
   Vec3 normal;                         // mean of the points' normals; zero in an end report
-  Vec3 relativeVelocity;               // the other body's velocity minus this one's, as the step began
+  Vec3 relativeVelocity;               // the other body's velocity minus this one's as the step began
+                                       // (before the contact was resolved); zero in an end report
 };
 
 }  // namespace engine

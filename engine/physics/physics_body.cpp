@@ -130,15 +130,18 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
       body->setActivationState(DISABLE_DEACTIVATION);
     }
     object = std::move(body);
-    writtenPosition = framePosition;
-    writtenRotation = frameRotation;
+  } else if (kind == Kind::Static) {
+    // A rigid body of no mass, so that when code moves it Bullet can give it the velocity of
+    // the move and push what it runs into (see PhysicsWorld::SyncFromScene).
+    btRigidBody::btRigidBodyConstructionInfo info(0, nullptr, shape.get());
+    info.m_startWorldTransform = frame;
+    object = std::make_unique<btRigidBody>(info);
   } else {
     object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(shape.get());
     object->setWorldTransform(frame);
     object->setInterpolationWorldTransform(frame);
-    int flags = object->getCollisionFlags();
-    if (kind == Kind::Trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    int flags = object->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (Moves()) {
       flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
       object->setActivationState(DISABLE_DEACTIVATION);
@@ -150,12 +153,14 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
     object->setCollisionFlags(flags);
   }
   object->setUserPointer(this);
+  syncedPosition = framePosition;
+  syncedRotation = frameRotation;
   dirty = false;
 }
 
 void PhysicsBody::ApplySettings(float dt, const btVector3& gravity, bool force) {
   btRigidBody* body = Rigid();
-  if (!body) return;
+  if (!body || !rigidbody || kind == Kind::Trigger) return;
   const Rigidbody& rb = *rigidbody;
   Settings now{std::max(rb.mass, 1e-4f), rb.drag, rb.angularDrag, dt, rb.useGravity,
                rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ};

@@ -41,6 +41,7 @@ class PhysicsBody {
   // Takes over the rigid body's authored settings when they changed.
   void ApplySettings(float fixedDeltaTime, const btVector3& gravity, bool force = false);
 
+  // The Bullet rigid body of a dynamic, kinematic or static object; null for triggers.
   btRigidBody* Rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
   // A rigid body's own, or the one a trigger rides on.
   bool Moves() const { return rigidbody != nullptr; }
@@ -62,9 +63,10 @@ class PhysicsBody {
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children when `shape` is a compound
-  // Dynamic: the pose the last step wrote to the transform, to notice code moving it.
-  Vec3 writtenPosition;
-  Quat writtenRotation;
+  // The pose Bullet and the scene last agreed on (for a dynamic body: what the last step wrote to
+  // its transform), to notice code moving the object.
+  Vec3 syncedPosition;
+  Quat syncedRotation;
 
  private:
   struct Settings {

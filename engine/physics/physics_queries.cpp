@@ -65,6 +65,16 @@ float SurfaceDistance(const btVector3& point, const btCollisionShape& shape, con
   }
 }
 
+float DistanceSquared(const btVector3& p, const btDbvtVolume& box) {
+  const btVector3& lo = box.Mins();
+  const btVector3& hi = box.Maxs();
+  // Branch-free: this runs for every node the walk visits.
+  const float dx = std::max(std::max(lo.x() - p.x(), p.x() - hi.x()), 0.0f);
+  const float dy = std::max(std::max(lo.y() - p.y(), p.y() - hi.y()), 0.0f);
+  const float dz = std::max(std::max(lo.z() - p.z(), p.z() - hi.z()), 0.0f);
+  return dx * dx + dy * dy + dz * dz;
+}
+
 struct ClosestRay : btCollisionWorld::RayResultCallback {
   LayerMask mask;
   QueryTriggers triggers;
@@ -126,9 +136,7 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
   }
 };
 
-}  // namespace
-
-struct PhysicsWorld::OverlapCollector : btDbvt::ICollide {
+struct OverlapCollector {
   btVector3 center;
   float radius;
   LayerMask mask;
@@ -137,14 +145,16 @@ struct PhysicsWorld::OverlapCollector : btDbvt::ICollide {
   float* distances;
   int count = 0;
 
-  void Process(const btDbvtNode* leaf) override {
+  void Process(const btDbvtNode* leaf) {
     const auto* proxy = static_cast<const btBroadphaseProxy*>(leaf->data);
     const PhysicsBody* body = PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject));
     if (!Accepts(body, mask, triggers)) return;
+    const bool single = body->parts.empty();  // its layer is the body's: Accepts tested it
     for (int part = 0; part < body->PartCount(); ++part) {
       Collider* c = body->colliders[static_cast<size_t>(part)];
-      if (!OnMask(*c, mask)) continue;
-      const float d = SurfaceDistance(center, *body->PartShape(part), body->PartWorldTransform(part));
+      if (!single && !OnMask(*c, mask)) continue;
+      const float d = single ? SurfaceDistance(center, *body->shape, body->object->getWorldTransform())
+                             : SurfaceDistance(center, *body->PartShape(part), body->PartWorldTransform(part));
       if (d > radius) continue;
       // The distances travel in a parallel array of the same order.
       const int pos = MakeRoom(
@@ -160,6 +170,9 @@ struct PhysicsWorld::OverlapCollector : btDbvt::ICollide {
     }
   }
 };
+
+}  // namespace
+
 
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggers triggers) {
   const Vec3 dir = ray.direction.Normalized();
@@ -190,9 +203,25 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
   collect.triggers = triggers;
   collect.out = results;
   collect.distances = _scratchDistances.data();
-  const btVector3 r(radius, radius, radius);
-  const btDbvtVolume volume = btDbvtVolume::FromMM(collect.center - r, collect.center + r);
-  for (const btDbvt& tree : _broadphase->m_sets) tree.collideTVNoStackAlloc(tree.m_root, volume, *_nodeStack, collect);
+  // Bullet's own walk tests boxes against the sphere's box; the sphere itself prunes more.
+  btAlignedObjectArray<const btDbvtNode*>& stack = *_nodeStack;
+  const float r2 = radius * radius;
+  for (const btDbvt& tree : _broadphase->m_sets) {
+    if (!tree.m_root) continue;
+    stack.resize(0);
+    stack.push_back(tree.m_root);
+    while (stack.size() > 0) {
+      const btDbvtNode* node = stack[stack.size() - 1];
+      stack.pop_back();
+      if (DistanceSquared(collect.center, node->volume) > r2) continue;
+      if (node->isinternal()) {
+        stack.push_back(node->childs[0]);
+        stack.push_back(node->childs[1]);
+      } else {
+        collect.Process(node);
+      }
+    }
+  }
   return collect.count;
 }
 

@@ -45,6 +45,13 @@ bool PairCollides(const PhysicsBody& a, const PhysicsBody& b) {
 
 bool Approx(const Vec3& a, const Vec3& b) { return ApproxEqual(a, b, 1e-4f); }
 
+PhysicsBody* NewBody(std::vector<std::unique_ptr<PhysicsBody>>& bodies, Kind kind, Rigidbody* rigidbody) {
+  auto body = std::make_unique<PhysicsBody>(kind, rigidbody);
+  body->slot = bodies.size();
+  bodies.push_back(std::move(body));
+  return bodies.back().get();
+}
+
 }  // namespace
 
 struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
@@ -115,9 +122,10 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
   if (!c.InWorld()) return;
   Detach(c, false);
-  // Partners hear of it while the collider still exists.
+  // Partners hear of it while the collider still exists. Their hooks may even destroy it.
+  const ObjectHandle self = c.Handle();
   _contacts.OnColliderRemoved(c);
-  c._attached.Reset();
+  if (Object::Resolve(self) && !c.InWorld()) c._attached.Reset();
 }
 
 void PhysicsWorld::Forget(Collider& c) {
@@ -185,15 +193,6 @@ void PhysicsWorld::Detach(Collider& c, bool repend) {
   }
 }
 
-PhysicsBody* PhysicsWorld::NewBody(int kind, Rigidbody* rigidbody) {
-  auto body = std::make_unique<PhysicsBody>(static_cast<Kind>(kind), rigidbody);
-  body->slot = _bodies.size();
-  PhysicsBody* raw = body.get();
-  _bodies.push_back(std::move(body));
-  _anyDirty = true;
-  return raw;
-}
-
 void PhysicsWorld::DeleteBody(PhysicsBody* body) {
   RemoveFromWorld(*body);
   const size_t slot = body->slot;
@@ -232,7 +231,7 @@ void PhysicsWorld::Flush() {
   if (_pendingBodies.empty() && _pendingColliders.empty() && !_anyDirty) return;
   for (Rigidbody* rb : _pendingBodies) {
     rb->_pending = false;
-    rb->_body = NewBody(static_cast<int>(rb->isKinematic ? Kind::Kinematic : Kind::Dynamic), rb);
+    rb->_body = NewBody(_bodies, rb->isKinematic ? Kind::Kinematic : Kind::Dynamic, rb);
   }
   _pendingBodies.clear();
   for (Collider* c : _pendingColliders) {
@@ -240,14 +239,14 @@ void PhysicsWorld::Flush() {
     Rigidbody* rb = NearestBody(*c);
     c->_attached = rb;
     if (c->isTrigger) {
-      c->_body = NewBody(static_cast<int>(Kind::Trigger), rb);
+      c->_body = NewBody(_bodies, Kind::Trigger, rb);
       c->_body->colliders.push_back(c);
     } else if (rb) {
       c->_body = rb->_body;
       c->_body->colliders.push_back(c);
       c->_body->dirty = true;
     } else {
-      c->_body = NewBody(static_cast<int>(Kind::Static), nullptr);
+      c->_body = NewBody(_bodies, Kind::Static, nullptr);
       c->_body->colliders.push_back(c);
     }
   }
@@ -258,25 +257,22 @@ void PhysicsWorld::Flush() {
 }
 
 void PhysicsWorld::Rebuild(PhysicsBody& b) {
+  // A rebuilt body keeps its motion; a new one takes what was set on its Rigidbody meanwhile.
   Vec3 velocity, angular;
-  bool keep = false;
-  if (btRigidBody* body = b.Rigid()) {
+  if (btRigidBody* body = IsRigid(b.kind) ? b.Rigid() : nullptr) {
     velocity = FromBt(body->getLinearVelocity());
     angular = FromBt(body->getAngularVelocity());
-    keep = true;
-  } else if (b.rigidbody && b.kind != Kind::Trigger) {
+  } else if (IsRigid(b.kind)) {
     velocity = b.rigidbody->_velocity;
     angular = b.rigidbody->_angularVelocity;
   }
   RemoveFromWorld(b);
   if (IsRigid(b.kind)) b.kind = b.rigidbody->isKinematic ? Kind::Kinematic : Kind::Dynamic;
   b.Build(_matrix);
-  if (btRigidBody* body = b.Rigid()) {
-    b.ApplySettings(_fixedDeltaTime, _world->getGravity(), true);
-    if (b.kind == Kind::Dynamic && (keep || velocity != Vec3{} || angular != Vec3{})) {
-      body->setLinearVelocity(ToBt(velocity));
-      body->setAngularVelocity(ToBt(angular));
-    }
+  b.ApplySettings(_fixedDeltaTime, _world->getGravity(), true);
+  if (b.kind == Kind::Dynamic) {
+    b.Rigid()->setLinearVelocity(ToBt(velocity));
+    b.Rigid()->setAngularVelocity(ToBt(angular));
   }
   AddToWorld(b);
 }
@@ -293,8 +289,8 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
   b->object->setWorldTransform(t);
   // A jump, not a motion: a kinematic body must not take it for a burst of speed.
   b->object->setInterpolationWorldTransform(t);
-  b->writtenPosition = p;
-  b->writtenRotation = q;
+  b->syncedPosition = p;
+  b->syncedRotation = q;
   b->object->activate(true);
   if (b->inWorld) _world->updateSingleAabb(b->object.get());
 }
@@ -353,7 +349,7 @@ bool PhysicsWorld::SyncFromScene(PhysicsBody& b) {
   }
   if (rebuild) {
     Rebuild(b);
-    if (btRigidBody* body = b.Rigid()) b.rigidbody->_stepStartVelocity = FromBt(body->getLinearVelocity());
+    if (rigid) b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
     return true;
   }
 
@@ -363,14 +359,14 @@ bool PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       b.ApplySettings(_fixedDeltaTime, _world->getGravity());
       const Vec3 p = frame->Position();
       const Quat q = frame->Rotation();
-      if (p != b.writtenPosition || q != b.writtenRotation) {
+      if (p != b.syncedPosition || q != b.syncedRotation) {
         // Code moved the object: the body goes with it.
         const btTransform t = ToBt(p, q);
         object.setWorldTransform(t);
         object.setInterpolationWorldTransform(t);
         object.activate(true);
-        b.writtenPosition = p;
-        b.writtenRotation = q;
+        b.syncedPosition = p;
+        b.syncedRotation = q;
       }
       btRigidBody& body = *b.Rigid();
       // Bullet scales the solver's turns by the angular factor; keep frozen axes exactly still.
@@ -390,11 +386,22 @@ bool PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       Vec3 p;
       Quat q;
       b.colliders.front()->SolidFrame(b.colliders.front()->_builtShape, p, q);
-      const btTransform& now = object.getWorldTransform();
-      if (FromBt(now.getOrigin()) != p || FromBt(now.getRotation()) != q) {
+      if (p != b.syncedPosition || q != b.syncedRotation) {
+        b.syncedPosition = p;
+        b.syncedRotation = q;
         const btTransform t = ToBt(p, q);
         object.setWorldTransform(t);
-        object.setInterpolationWorldTransform(t);
+        if (b.kind == Kind::Static) {
+          // Static geometry that moves is kinematic to Bullet from now on: it gets the velocity of
+          // its move, wakes the resting bodies it runs into and pushes them along.
+          if (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) {
+            object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                     btCollisionObject::CF_KINEMATIC_OBJECT);
+            object.forceActivationState(DISABLE_DEACTIVATION);
+          }
+        } else {
+          object.setInterpolationWorldTransform(t);
+        }
         _world->updateSingleAabb(&object);
       }
       break;
@@ -410,8 +417,8 @@ void PhysicsWorld::WriteBack() {
     Transform& tr = b->rigidbody->transform();
     tr.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     // What the transform now reads, so that the next step can tell code moving it.
-    b->writtenPosition = tr.Position();
-    b->writtenRotation = tr.Rotation();
+    b->syncedPosition = tr.Position();
+    b->syncedRotation = tr.Rotation();
   }
 }
 

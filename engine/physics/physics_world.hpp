@@ -8,12 +8,17 @@
 //   3. dynamic bodies write their pose to their transforms;
 //   4. contact and trigger hooks are delivered (see contact_tracker.hpp).
 // Colliders and rigid bodies join the world when they activate and leave it when they
-// deactivate. Pairs that never report: two colliders of the same body, static with static,
-// kinematic with static (static geometry moved by code is not a kinematic body), and pairs
-// whose layers do not collide by the CollisionMatrix of the project settings.
+// deactivate (or are destroyed). Which pairs report:
+//   - a dynamic body with anything solid: contacts, and it is pushed;
+//   - two kinematic bodies: contacts, neither pushed;
+//   - a trigger with any collider when at least one of the two moves with a rigid body;
+//   - never: two colliders of the same body, static with static, kinematic with static
+//     (static geometry moved by code still pushes dynamic bodies, but is not a body), and pairs
+//     whose layers do not collide by the CollisionMatrix of the project settings.
 //
 // Queries take a layer mask and see the world as of the last step plus the colliders added
-// since. They allocate nothing per call: results go into the caller's buffer.
+// since. Results go into the caller's buffer; nothing is allocated per call (a scratch array
+// grows once to the largest buffer asked for).
 #include <limits>
 #include <memory>
 #include <span>
@@ -30,7 +35,6 @@ class btCollisionDispatcher;
 struct btDbvtBroadphase;
 class btSequentialImpulseConstraintSolver;
 class btDiscreteDynamicsWorld;
-struct btOverlapFilterCallback;
 struct btDbvtNode;
 template <typename T>
 class btAlignedObjectArray;
@@ -89,7 +93,6 @@ class PhysicsWorld : public Module {
   friend class Collider;
   friend class Rigidbody;
   struct PairFilter;
-  struct OverlapCollector;
 
   void Register(Collider& c);
   void Unregister(Collider& c);
@@ -100,7 +103,6 @@ class PhysicsWorld : public Module {
   void Teleport(Rigidbody& rb);
   void ApplySettings(PhysicsBody& body);
 
-  PhysicsBody* NewBody(int kind, Rigidbody* rigidbody);
   void DeleteBody(PhysicsBody* body);
   void AddToWorld(PhysicsBody& body);
   void RemoveFromWorld(PhysicsBody& body);

@@ -133,3 +133,19 @@ TEST_F(RigidbodyTest, KinematicMoverPushesAndBlocksADynamicBody) {
   EXPECT_EQ(carLog->entries.front().other, "Box");
   EXPECT_GT(car->GetComponent<Rigidbody>()->Velocity().x, 1.9f) << "a kinematic body reports its motion";
 }
+
+TEST_F(RigidbodyTest, StaticColliderMovedByCodeWakesAndPushesARestingBody) {
+  Ground();
+  SceneObject* box = Cube("Box", {0, 0.5f, 0});
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
+  StepFrames(200);
+  ASSERT_TRUE(rb->IsSleeping());
+  SceneObject* wall = StaticBox("Wall", {-2, 0.5f, 0}, {1, 1, 4});
+  for (int i = 0; i < 60; ++i) {
+    wall->transform().Translate({0.05f, 0, 0});
+    StepFrames(1);
+  }
+  EXPECT_GT(box->transform().Position().x, wall->transform().Position().x + 0.9f) << "pushed, not passed through";
+  EXPECT_GT(box->transform().Position().x, 0.5f);
+}
