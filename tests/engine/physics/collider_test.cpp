@@ -81,3 +81,22 @@ TEST_F(ColliderTest, BodiesAndCollidersAreAuthoredInContent) {
   StepFrames(10);
   EXPECT_NEAR(dog->transform().Position().y, 2.0f, 1e-4f) << "no gravity";
 }
+
+TEST_F(ColliderTest, PlacementScaleAndLayerSetAfterCreationAreTakenOver) {
+  // A wall built the way screen bounds are: the collider first, then placement, scale and layer.
+  SceneObject* wall = MakeObject("Wall");
+  wall->AddComponent<engine::PlaneCollider>();
+  StepFrames(1);
+  wall->transform().SetPosition({5, 0, 0});
+  wall->transform().SetRotation(Quat::Euler(0, 0, 90));  // its face looks back along -x
+  wall->transform().SetLocalScale({1, 20, 30});
+  wall->SetLayer(engine::Layers::ToIndex("Boundary"));
+  StepFrames(1);
+  engine::RaycastHit hit;
+  const engine::LayerMask boundary = engine::Layers::Mask({"Boundary"});
+  ASSERT_TRUE(World().Raycast({{0, 0, 140}, {1, 0, 0}}, hit, 100, boundary)) << "30 times 10 long along z";
+  EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
+  EXPECT_TRUE(ApproxEqual(hit.normal, {-1, 0, 0}, 1e-3f));
+  EXPECT_FALSE(World().Raycast({{0, 0, 160}, {1, 0, 0}}, hit, 100, boundary));
+  EXPECT_FALSE(World().Raycast({{0, 0, 0}, {1, 0, 0}}, hit, 100, engine::Layers::Mask({"Default"})));
+}
