@@ -162,8 +162,6 @@ void PhysicsWorld::Unregister(Rigidbody& rb) {
   DeleteBody(own);
 }
 
-void PhysicsWorld::Forget(Rigidbody& rb) { Unregister(rb); }
-
 void PhysicsWorld::RepositionSubtree(Rigidbody& rb) {
   std::vector<Collider*> below;
   rb.sceneObject().GetComponentsInChildren(below, true);
@@ -315,15 +313,15 @@ void PhysicsWorld::OnSimulate(float dt) {
   _contacts.Update();
 }
 
-// Takes over what the scene changed since the last step. Returns true when it rebuilt the body.
-bool PhysicsWorld::SyncFromScene(PhysicsBody& b) {
+// Takes over what the scene changed since the last step.
+void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
   const bool rigid = IsRigid(b.kind);
   const Transform* frame = rigid ? &b.rigidbody->transform() : nullptr;
   bool rebuild = rigid && b.rigidbody->isKinematic != (b.kind == Kind::Kinematic);
   for (Collider* c : b.colliders) {
     if (c->isTrigger != (b.kind == Kind::Trigger)) {
       _scratchColliders.push_back(c);
-      return false;
+      return;
     }
     if (rebuild) continue;
     const Transform& t = c->transform();
@@ -350,7 +348,7 @@ bool PhysicsWorld::SyncFromScene(PhysicsBody& b) {
   if (rebuild) {
     Rebuild(b);
     if (rigid) b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
-    return true;
+    return;
   }
 
   btCollisionObject& object = *b.object;
@@ -407,7 +405,6 @@ bool PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       break;
     }
   }
-  return false;
 }
 
 void PhysicsWorld::WriteBack() {
@@ -419,6 +416,8 @@ void PhysicsWorld::WriteBack() {
     // What the transform now reads, so that the next step can tell code moving it.
     b->syncedPosition = tr.Position();
     b->syncedRotation = tr.Rotation();
+    // Bullet sized the box before the solver changed the motion; queries want where it ended.
+    _world->updateSingleAabb(b->object.get());
   }
 }
 

@@ -65,8 +65,8 @@ class PhysicsWorld : public Module {
   void SetGravity(const Vec3& gravity);
   const CollisionMatrix& Matrix() const { return _matrix; }
 
-  // The closest collider on `mask` along the ray within maxDistance. The ray's direction need
-  // not be of unit length.
+  // The closest collider on `mask` along the ray within maxDistance; one the ray starts inside
+  // is not hit. The ray's direction need not be of unit length.
   bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = kInfiniteDistance, LayerMask mask = kAllLayers,
                QueryTriggers triggers = QueryTriggers::Include);
   // Colliders on `mask` that touch the sphere, nearest first (by the distance from the centre to
@@ -99,7 +99,6 @@ class PhysicsWorld : public Module {
   void Forget(Collider& c);
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
-  void Forget(Rigidbody& rb);
   void Teleport(Rigidbody& rb);
   void ApplySettings(PhysicsBody& body);
 
@@ -111,7 +110,7 @@ class PhysicsWorld : public Module {
   void Detach(Collider& c, bool repend);
   void RepositionSubtree(Rigidbody& rb);
   Rigidbody* NearestBody(const Collider& c) const;
-  bool SyncFromScene(PhysicsBody& body);
+  void SyncFromScene(PhysicsBody& body);
   void WriteBack();
   void CollectTouches();
 

@@ -10,7 +10,7 @@ using bullet::FromBt;
 using bullet::ToBt;
 
 Rigidbody::~Rigidbody() {
-  if (_world && InWorld()) _world->Forget(*this);
+  if (_world && InWorld()) _world->Unregister(*this);
 }
 
 void Rigidbody::OnActivate() {
