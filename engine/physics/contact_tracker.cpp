@@ -1,0 +1,181 @@
+#include "engine/physics/contact_tracker.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace engine {
+
+namespace {
+
+void Flip(ContactTracker::Touch& t) {
+  std::swap(t.a, t.b);
+  for (int i = 0; i < t.pointCount; ++i) t.points[static_cast<size_t>(i)].normal = -t.points[static_cast<size_t>(i)].normal;
+  t.relativeVelocity = -t.relativeVelocity;
+}
+
+bool DestroyPending(const SceneObject& o) {
+  for (const SceneObject* p = &o; p; p = p->Parent())
+    if (p->IsDestroyQueued()) return true;
+  return false;
+}
+
+bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !DestroyPending(c.sceneObject()); }
+
+}  // namespace
+
+ContactTracker::Key ContactTracker::KeyOf(const Touch& t) { return {t.a->_sequence, t.b->_sequence}; }
+
+ContactTracker::Pair* ContactTracker::Find(const Key& key) {
+  auto it = std::lower_bound(_pairs.begin(), _pairs.end(), key, [](const Pair& p, const Key& k) { return p.key < k; });
+  return it != _pairs.end() && it->key == key ? &*it : nullptr;
+}
+
+void ContactTracker::Update() {
+  // One touch per pair, the earlier-registered collider first.
+  for (Touch& t : _touches)
+    if (t.b->_sequence < t.a->_sequence) Flip(t);
+  std::sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) { return KeyOf(x) < KeyOf(y); });
+  size_t kept = 0;
+  for (size_t i = 0; i < _touches.size(); ++i) {
+    if (kept > 0 && KeyOf(_touches[kept - 1]) == KeyOf(_touches[i])) {
+      Touch& into = _touches[kept - 1];
+      const Touch& from = _touches[i];
+      for (int p = 0; p < from.pointCount && into.pointCount < Contact::kMaxPoints; ++p)
+        into.points[static_cast<size_t>(into.pointCount++)] = from.points[static_cast<size_t>(p)];
+      into.trigger = into.trigger || from.trigger;
+      continue;
+    }
+    if (kept != i) _touches[kept] = _touches[i];
+    ++kept;
+  }
+  _touches.resize(kept);
+
+  // Both lists are sorted by key: one merge finds what began, stayed and ended.
+  _events.clear();
+  _nextPairs.clear();
+  size_t i = 0, j = 0;
+  auto begin = [&](const Touch& t) {
+    Pair p{KeyOf(t), t.a, t.b, t.trigger, false, false};
+    _nextPairs.push_back(p);
+    _events.push_back({Phase::Begin, p, &t});
+  };
+  while (i < _pairs.size() || j < _touches.size()) {
+    if (j == _touches.size() || (i < _pairs.size() && _pairs[i].key < KeyOf(_touches[j]))) {
+      _events.push_back({Phase::End, _pairs[i++], nullptr});
+    } else if (i == _pairs.size() || KeyOf(_touches[j]) < _pairs[i].key) {
+      begin(_touches[j++]);
+    } else {
+      const Touch& t = _touches[j++];
+      Pair& p = _pairs[i++];
+      if (p.trigger == t.trigger) {
+        _nextPairs.push_back(p);
+        if (!t.trigger) _events.push_back({Phase::Stay, p, &t});
+      } else {
+        _events.push_back({Phase::End, p, nullptr});
+        begin(t);
+      }
+    }
+  }
+  _pairs.swap(_nextPairs);
+  // Hooks may end pairs (OnColliderRemoved) but never add events: `_events` stays put.
+  for (size_t k = 0; k < _events.size(); ++k) Deliver(_events[k]);
+  _touches.clear();
+}
+
+void ContactTracker::Deliver(const Event& ev) {
+  if (ev.phase == Phase::End) {
+    if (ev.pair.notifiedA) Notify(ev, true);
+    if (ev.pair.notifiedB) Notify(ev, false);
+    return;
+  }
+  // A hook may have ended the pair since it was found.
+  Pair* p = Find(ev.pair.key);
+  if (!p) return;
+  if (ev.phase == Phase::Begin) p->notifiedA = true;
+  Notify(ev, true);
+  p = Find(ev.pair.key);
+  if (!p) return;
+  if (ev.phase == Phase::Begin) p->notifiedB = true;
+  Notify(ev, false);
+}
+
+void ContactTracker::Notify(const Event& ev, bool toA) {
+  Collider* self = (toA ? ev.pair.a : ev.pair.b).Get();
+  Collider* other = (toA ? ev.pair.b : ev.pair.a).Get();
+  if (!self || !other) return;
+  const ObjectHandle selfHandle = self->Handle();
+  SceneObject& own = self->sceneObject();
+  if (!CallOn(own, ev, toA, *self, *other)) return;
+  if (!Object::Resolve(selfHandle)) return;
+  Rigidbody* body = self->_attached.Get();
+  if (body && &body->sceneObject() != &own) CallOn(body->sceneObject(), ev, toA, *self, *other);
+}
+
+// False once either collider has gone.
+bool ContactTracker::CallOn(SceneObject& receiver, const Event& ev, bool toA, Collider& self, Collider& other) {
+  const ObjectHandle selfHandle = self.Handle(), otherHandle = other.Handle();
+  // Hooks may add or remove components: work from references taken now.
+  constexpr size_t kLocal = 16;
+  std::array<Ref<Component>, kLocal> local;
+  std::vector<Ref<Component>> many;
+  const auto& comps = receiver.Components();
+  const size_t n = comps.size();
+  if (n > kLocal) many.reserve(n);
+  for (size_t i = 0; i < n; ++i) (n > kLocal ? many.emplace_back(comps[i].get()) : local[i] = comps[i].get());
+  for (size_t i = 0; i < n; ++i) {
+    Component* c = (n > kLocal ? many[i] : local[i]).Get();
+    if (!c || !Receives(*c)) continue;
+    if (ev.pair.trigger) {
+      if (ev.phase == Phase::Begin) c->OnTriggerEnter(other);
+      if (ev.phase == Phase::End) c->OnTriggerExit(other);
+    } else {
+      Contact contact;
+      contact.collider = &self;
+      contact.otherCollider = &other;
+      contact.otherObject = &other.sceneObject();
+      contact.otherRigidbody = other._attached.Get();
+      if (const Touch* t = ev.touch) {
+        const float sign = toA ? 1.0f : -1.0f;
+        contact.pointCount = t->pointCount;
+        Vec3 sum;
+        for (int k = 0; k < t->pointCount; ++k) {
+          ContactPoint cp = t->points[static_cast<size_t>(k)];
+          cp.normal = cp.normal * sign;
+          sum += cp.normal;
+          contact.points[static_cast<size_t>(k)] = cp;
+        }
+        contact.normal = sum.Normalized();
+        contact.relativeVelocity = t->relativeVelocity * sign;
+      }
+      if (ev.phase == Phase::Begin) c->OnContactBegin(contact);
+      if (ev.phase == Phase::Stay) c->OnContactStay(contact);
+      if (ev.phase == Phase::End) c->OnContactEnd(contact);
+    }
+    if (!Object::Resolve(selfHandle) || !Object::Resolve(otherHandle)) return false;
+  }
+  return true;
+}
+
+template <class Fn>
+void ContactTracker::RemovePairs(const Collider& c, Fn&& onRemoved) {
+  auto involves = [&](const Pair& p) { return p.a.Unchecked() == &c || p.b.Unchecked() == &c; };
+  if (std::none_of(_pairs.begin(), _pairs.end(), involves)) return;
+  std::vector<Pair> ended;
+  for (const Pair& p : _pairs)
+    if (involves(p)) ended.push_back(p);
+  std::erase_if(_pairs, involves);
+  for (const Pair& p : ended) onRemoved(p);
+}
+
+void ContactTracker::OnColliderRemoved(const Collider& c) {
+  RemovePairs(c, [&](const Pair& p) { Deliver({Phase::End, p, nullptr}); });
+}
+
+void ContactTracker::Forget(const Collider& c) {
+  RemovePairs(c, [](const Pair&) {});
+}
+
+}  // namespace engine

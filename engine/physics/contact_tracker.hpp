@@ -1,0 +1,80 @@
+#pragma once
+// Internal to engine/physics. Turns the touching collider pairs of each step into hooks: begin
+// when a pair starts touching, stay at every further step while it touches, end when it stops
+// or when one of its colliders leaves the world. Trigger pairs get enter and exit only.
+//
+// Hooks go to the enabled components of each collider's object and of the object of the body
+// it moves with, pair by pair in the order the colliders joined the world. Delivery survives
+// hooks that destroy, deactivate or create objects: everything is looked up again before each
+// call; a collider leaving the world ends its pairs at once, so its partners get their end while
+// it still exists; an object whose destruction is pending gets no further hooks; and a side gets
+// an end only after it got the begin.
+#include <array>
+#include <compare>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/object.hpp"
+#include "engine/physics/contact.hpp"
+
+namespace engine {
+
+class Collider;
+class Component;
+class SceneObject;
+
+class ContactTracker {
+ public:
+  // One touching pair of one step as the world found it. A pair may come in several pieces.
+  struct Touch {
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    bool trigger = false;
+    int pointCount = 0;
+    std::array<ContactPoint, Contact::kMaxPoints> points{};  // normals from b toward a
+    Vec3 relativeVelocity;                                   // b's velocity minus a's
+  };
+
+  // Filled by the world after each step, then handed over with Update().
+  std::vector<Touch>& Touches() { return _touches; }
+  // Compares this step's touches with the last step's and delivers the hooks.
+  void Update();
+  // The collider leaves the world: its pairs end now, with hooks.
+  void OnColliderRemoved(const Collider& collider);
+  // The collider is being freed outside the lifecycle: its pairs are dropped without hooks.
+  void Forget(const Collider& collider);
+  size_t PairCount() const { return _pairs.size(); }
+
+ private:
+  struct Key {
+    uint64_t a = 0, b = 0;  // registration numbers of the two colliders, a < b
+    auto operator<=>(const Key&) const = default;
+  };
+  struct Pair {
+    Key key;
+    Ref<Collider> a, b;
+    bool trigger = false;
+    bool notifiedA = false, notifiedB = false;  // that side got its begin
+  };
+  enum class Phase : uint8_t { Begin, Stay, End };
+  struct Event {
+    Phase phase;
+    Pair pair;
+    const Touch* touch;  // points of a begin or stay; null for an end
+  };
+
+  static Key KeyOf(const Touch& t);
+  Pair* Find(const Key& key);
+  void Deliver(const Event& event);
+  void Notify(const Event& event, bool toA);
+  bool CallOn(SceneObject& receiver, const Event& event, bool toA, Collider& self, Collider& other);
+  template <class Fn>
+  void RemovePairs(const Collider& collider, Fn&& onRemoved);
+
+  std::vector<Touch> _touches;
+  std::vector<Pair> _pairs;  // touching now, sorted by key
+  std::vector<Pair> _nextPairs;
+  std::vector<Event> _events;
+};
+
+}  // namespace engine

@@ -1,0 +1,81 @@
+#pragma once
+// Internal to engine/physics. One object in the Bullet world and the colliders it stands for:
+// - a rigid body (dynamic or kinematic) with all of its solid colliders, as one compound shape
+//   when there are several or when the only one sits off the body's origin;
+// - one static collider;
+// - one trigger collider. Triggers are objects of their own, even on a rigid body, so that they
+//   never push and so that a body can carry both a solid shape and a trigger volume.
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/layers.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace engine {
+
+class CollisionMatrix;
+class Rigidbody;
+
+class PhysicsBody {
+ public:
+  enum class Kind : uint8_t { Dynamic, Kinematic, Static, Trigger };
+
+  PhysicsBody(Kind kind, Rigidbody* rigidbody) : kind(kind), rigidbody(rigidbody) {}
+  ~PhysicsBody();
+  PhysicsBody(const PhysicsBody&) = delete;
+  PhysicsBody& operator=(const PhysicsBody&) = delete;
+
+  static PhysicsBody* Of(const btCollisionObject* object) {
+    return object ? static_cast<PhysicsBody*>(object->getUserPointer()) : nullptr;
+  }
+  // What the world knows of a collider, for the queries.
+  static int LayerOf(const Collider& c) { return c._builtLayer; }
+  static uint64_t OrderOf(const Collider& c) { return c._sequence; }
+  static Rigidbody* BodyOf(const Collider& c) { return c._attached.Get(); }
+
+  // (Re)creates the Bullet object from its colliders as they stand now. Not yet in a world.
+  void Build(const CollisionMatrix& matrix);
+  // Takes over the rigid body's authored settings when they changed.
+  void ApplySettings(float fixedDeltaTime, const btVector3& gravity, bool force = false);
+
+  // The Bullet rigid body of a dynamic, kinematic or static object; null for triggers.
+  btRigidBody* Rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
+  // A rigid body's own, or the one a trigger rides on.
+  bool Moves() const { return rigidbody != nullptr; }
+  // The collider of a compound child (any index for a single shape).
+  Collider* ColliderAt(int part) const;
+  int PartCount() const { return static_cast<int>(colliders.size()); }
+  const btCollisionShape* PartShape(int part) const;
+  btTransform PartWorldTransform(int part) const;
+
+  Kind kind;
+  Rigidbody* rigidbody;
+  std::vector<Collider*> colliders;  // in compound child order
+  size_t slot = 0;                   // index in the world's list
+  bool dirty = true;                 // rebuild before the next use
+  bool inWorld = false;
+  LayerMask layers = 0;              // layers of its colliders
+  LayerMask collidesWith = 0;        // layers any of them collides with
+
+  std::unique_ptr<btCollisionObject> object;
+  std::unique_ptr<btCollisionShape> shape;
+  std::vector<std::unique_ptr<btCollisionShape>> parts;  // children when `shape` is a compound
+  // The pose Bullet and the scene last agreed on (for a dynamic body: what the last step wrote to
+  // its transform), to notice code moving the object.
+  Vec3 syncedPosition;
+  Quat syncedRotation;
+
+ private:
+  struct Settings {
+    float mass = 0, drag = 0, angularDrag = 0, dt = 0;
+    bool gravity = false, freezeX = false, freezeY = false, freezeZ = false;
+    bool operator==(const Settings&) const = default;
+  };
+  Settings _applied;
+  bool _settingsValid = false;
+};
+
+}  // namespace engine

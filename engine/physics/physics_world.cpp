@@ -1,0 +1,463 @@
+#include "engine/physics/physics_world.hpp"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+
+#include "engine/core/content.hpp"
+#include "engine/physics/bullet_math.hpp"
+#include "engine/physics/collider.hpp"
+#include "engine/physics/physics_body.hpp"
+#include "engine/physics/rigidbody.hpp"
+
+namespace engine {
+
+using bullet::FromBt;
+using bullet::ToBt;
+using Kind = PhysicsBody::Kind;
+
+namespace {
+
+// Surfaces closer than this count as touching, so that a resting body does not flicker between
+// touching and not from one step to the next.
+constexpr float kContactOffset = 0.01f;
+
+bool IsRigid(Kind k) { return k == Kind::Dynamic || k == Kind::Kinematic; }
+
+// The layer matrix between compound children (each child shape carries its collider's layer in
+// its user index and that layer's collision mask in its second user index).
+bool ChildShapesCollide(const btCollisionShape* s0, const btCollisionShape* s1) {
+  const int l0 = s0->getUserIndex(), l1 = s1->getUserIndex();
+  if (l0 < 0 || l1 < 0) return true;
+  return ((static_cast<uint32_t>(s0->getUserIndex2()) >> l1) & 1u) && ((static_cast<uint32_t>(s1->getUserIndex2()) >> l0) & 1u);
+}
+
+bool PairCollides(const PhysicsBody& a, const PhysicsBody& b) {
+  if (a.rigidbody && a.rigidbody == b.rigidbody) return false;
+  if (!a.Moves() && !b.Moves()) return false;
+  if (a.kind != Kind::Trigger && b.kind != Kind::Trigger && a.kind != Kind::Dynamic && b.kind != Kind::Dynamic &&
+      !(a.kind == Kind::Kinematic && b.kind == Kind::Kinematic))
+    return false;
+  return (a.collidesWith & b.layers) && (b.collidesWith & a.layers);
+}
+
+bool Approx(const Vec3& a, const Vec3& b) { return ApproxEqual(a, b, 1e-4f); }
+
+PhysicsBody* NewBody(std::vector<std::unique_ptr<PhysicsBody>>& bodies, Kind kind, Rigidbody* rigidbody) {
+  auto body = std::make_unique<PhysicsBody>(kind, rigidbody);
+  body->slot = bodies.size();
+  bodies.push_back(std::move(body));
+  return bodies.back().get();
+}
+
+}  // namespace
+
+struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    const PhysicsBody* a = PhysicsBody::Of(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    const PhysicsBody* b = PhysicsBody::Of(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    return a && b && PairCollides(*a, *b);
+  }
+};
+
+PhysicsWorld::PhysicsWorld() {
+  _config = std::make_unique<btDefaultCollisionConfiguration>();
+  _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+  _broadphase = std::make_unique<btDbvtBroadphase>();
+  _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+  _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+  _world->setGravity(btVector3(0, -9.81f, 0));
+  _filter = std::make_unique<PairFilter>();
+  _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+  _nodeStack = std::make_unique<btAlignedObjectArray<const btDbvtNode*>>();
+  // Bullet offers these hooks only as globals; one engine (so one world) exists at a time.
+  gCompoundChildShapePairCallback = &ChildShapesCollide;
+  gCompoundCompoundChildShapePairCallback = &ChildShapesCollide;
+  if (Engine* e = Engine::Instance()) {
+    _matrix.Load(e->Content().ProjectSettings(), e->GetLayers(), "ProjectSettings.json");
+    _fixedDeltaTime = e->Timing().fixedDeltaTime;
+  }
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  for (auto& b : _bodies) {
+    RemoveFromWorld(*b);
+    for (Collider* c : b->colliders) c->_body = nullptr;
+    if (b->rigidbody && b->rigidbody->_body == b.get()) b->rigidbody->_body = nullptr;
+  }
+  for (Collider* c : _pendingColliders) c->_pending = false;
+  for (Rigidbody* rb : _pendingBodies) rb->_pending = false;
+  _bodies.clear();
+  _world.reset();
+  gCompoundChildShapePairCallback = nullptr;
+  gCompoundCompoundChildShapePairCallback = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Get() { return *Engine::Instance()->GetOrAddModule<PhysicsWorld>(); }
+
+Vec3 PhysicsWorld::Gravity() const { return FromBt(_world->getGravity()); }
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+  _world->setGravity(ToBt(gravity));
+  for (auto& b : _bodies)
+    if (b->kind == Kind::Dynamic) b->ApplySettings(_fixedDeltaTime, _world->getGravity(), true);
+}
+
+size_t PhysicsWorld::ObjectCount() {
+  Flush();
+  return static_cast<size_t>(_world->getNumCollisionObjects());
+}
+
+// ---- joining and leaving ----------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+  if (c.InWorld()) return;
+  if (c._sequence == 0) c._sequence = _nextSequence++;
+  c._pending = true;
+  _pendingColliders.push_back(&c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+  if (!c.InWorld()) return;
+  Detach(c, false);
+  // Partners hear of it while the collider still exists. Their hooks may even destroy it.
+  const ObjectHandle self = c.Handle();
+  _contacts.OnColliderRemoved(c);
+  if (Object::Resolve(self) && !c.InWorld()) c._attached.Reset();
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+  Detach(c, false);
+  _contacts.Forget(c);
+}
+
+void PhysicsWorld::Register(Rigidbody& rb) {
+  if (rb.InWorld()) return;
+  rb._pending = true;
+  _pendingBodies.push_back(&rb);
+  // Colliders already in the world below it now move with it.
+  RepositionSubtree(rb);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& rb) {
+  if (rb._pending) {
+    std::erase(_pendingBodies, &rb);
+    rb._pending = false;
+  }
+  PhysicsBody* own = rb._body;
+  if (!own) return;
+  if (btRigidBody* body = own->Rigid()) {
+    rb._velocity = FromBt(body->getLinearVelocity());
+    rb._angularVelocity = FromBt(body->getAngularVelocity());
+  }
+  // Its colliders become static geometry or join a body further up, unless they leave too.
+  _scratchColliders.clear();
+  for (auto& b : _bodies)
+    if (b->rigidbody == &rb)
+      for (Collider* c : b->colliders) _scratchColliders.push_back(c);
+  for (Collider* c : _scratchColliders) Detach(*c, true);
+  rb._body = nullptr;
+  DeleteBody(own);
+}
+
+void PhysicsWorld::RepositionSubtree(Rigidbody& rb) {
+  std::vector<Collider*> below;
+  rb.sceneObject().GetComponentsInChildren(below, true);
+  for (Collider* c : below)
+    if (c->_body) Detach(*c, true);
+}
+
+void PhysicsWorld::Detach(Collider& c, bool repend) {
+  if (c._pending) {
+    std::erase(_pendingColliders, &c);
+    c._pending = false;
+  } else if (PhysicsBody* b = c._body) {
+    c._body = nullptr;
+    std::erase(b->colliders, &c);
+    if (IsRigid(b->kind)) {
+      // Rebuilt before Bullet or a query looks at it again.
+      b->dirty = true;
+      _anyDirty = true;
+    } else {
+      DeleteBody(b);
+    }
+  }
+  if (repend) {
+    c._attached.Reset();
+    c._pending = true;
+    _pendingColliders.push_back(&c);
+  }
+}
+
+void PhysicsWorld::DeleteBody(PhysicsBody* body) {
+  RemoveFromWorld(*body);
+  const size_t slot = body->slot;
+  if (slot + 1 != _bodies.size()) {
+    std::swap(_bodies[slot], _bodies.back());
+    _bodies[slot]->slot = slot;
+  }
+  _bodies.pop_back();
+}
+
+void PhysicsWorld::AddToWorld(PhysicsBody& b) {
+  if (b.inWorld) return;
+  if (btRigidBody* body = b.Rigid())
+    _world->addRigidBody(body);
+  else
+    _world->addCollisionObject(b.object.get());
+  b.inWorld = true;
+}
+
+void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
+  if (!b.inWorld) return;
+  if (btRigidBody* body = b.Rigid())
+    _world->removeRigidBody(body);
+  else
+    _world->removeCollisionObject(b.object.get());
+  b.inWorld = false;
+}
+
+Rigidbody* PhysicsWorld::NearestBody(const Collider& c) const {
+  for (SceneObject* o = &c.sceneObject(); o; o = o->Parent())
+    if (Rigidbody* rb = o->GetComponent<Rigidbody>(); rb && rb->InWorld()) return rb;
+  return nullptr;
+}
+
+void PhysicsWorld::Flush() {
+  if (_pendingBodies.empty() && _pendingColliders.empty() && !_anyDirty) return;
+  for (Rigidbody* rb : _pendingBodies) {
+    rb->_pending = false;
+    rb->_body = NewBody(_bodies, rb->isKinematic ? Kind::Kinematic : Kind::Dynamic, rb);
+  }
+  _pendingBodies.clear();
+  for (Collider* c : _pendingColliders) {
+    c->_pending = false;
+    Rigidbody* rb = NearestBody(*c);
+    c->_attached = rb;
+    if (c->isTrigger) {
+      c->_body = NewBody(_bodies, Kind::Trigger, rb);
+      c->_body->colliders.push_back(c);
+    } else if (rb) {
+      c->_body = rb->_body;
+      c->_body->colliders.push_back(c);
+      c->_body->dirty = true;
+    } else {
+      c->_body = NewBody(_bodies, Kind::Static, nullptr);
+      c->_body->colliders.push_back(c);
+    }
+  }
+  _pendingColliders.clear();
+  for (size_t i = 0; i < _bodies.size(); ++i)
+    if (_bodies[i]->dirty) Rebuild(*_bodies[i]);
+  _anyDirty = false;
+}
+
+void PhysicsWorld::Rebuild(PhysicsBody& b) {
+  // A rebuilt body keeps its motion; a new one takes what was set on its Rigidbody meanwhile.
+  Vec3 velocity, angular;
+  if (btRigidBody* body = IsRigid(b.kind) ? b.Rigid() : nullptr) {
+    velocity = FromBt(body->getLinearVelocity());
+    angular = FromBt(body->getAngularVelocity());
+  } else if (IsRigid(b.kind)) {
+    velocity = b.rigidbody->_velocity;
+    angular = b.rigidbody->_angularVelocity;
+  }
+  RemoveFromWorld(b);
+  if (IsRigid(b.kind)) b.kind = b.rigidbody->isKinematic ? Kind::Kinematic : Kind::Dynamic;
+  b.Build(_matrix);
+  b.ApplySettings(_fixedDeltaTime, _world->getGravity(), true);
+  if (b.kind == Kind::Dynamic) {
+    b.Rigid()->setLinearVelocity(ToBt(velocity));
+    b.Rigid()->setAngularVelocity(ToBt(angular));
+  }
+  AddToWorld(b);
+}
+
+void PhysicsWorld::ApplySettings(PhysicsBody& b) { b.ApplySettings(_fixedDeltaTime, _world->getGravity()); }
+
+void PhysicsWorld::Teleport(Rigidbody& rb) {
+  Flush();
+  PhysicsBody* b = rb._body;
+  if (!b || !b->object) return;
+  const Vec3 p = rb.transform().Position();
+  const Quat q = rb.transform().Rotation();
+  const btTransform t = ToBt(p, q);
+  b->object->setWorldTransform(t);
+  // A jump, not a motion: a kinematic body must not take it for a burst of speed.
+  b->object->setInterpolationWorldTransform(t);
+  b->syncedPosition = p;
+  b->syncedRotation = q;
+  b->object->activate(true);
+  if (b->inWorld) _world->updateSingleAabb(b->object.get());
+}
+
+// ---- the step ---------------------------------------------------------------------------------
+
+void PhysicsWorld::OnSimulate(float dt) {
+  _fixedDeltaTime = dt;
+  Flush();
+  _scratchColliders.clear();
+  for (size_t i = 0; i < _bodies.size(); ++i) SyncFromScene(*_bodies[i]);
+  // Colliders that became or stopped being triggers change their kind of world object.
+  if (!_scratchColliders.empty()) {
+    std::vector<Collider*> changed;
+    changed.swap(_scratchColliders);
+    for (Collider* c : changed) Detach(*c, true);
+    Flush();
+  }
+  _world->stepSimulation(dt, 0, dt);
+  WriteBack();
+  CollectTouches();
+  _contacts.Update();
+}
+
+// Takes over what the scene changed since the last step.
+void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
+  const bool rigid = IsRigid(b.kind);
+  const Transform* frame = rigid ? &b.rigidbody->transform() : nullptr;
+  bool rebuild = rigid && b.rigidbody->isKinematic != (b.kind == Kind::Kinematic);
+  for (Collider* c : b.colliders) {
+    if (c->isTrigger != (b.kind == Kind::Trigger)) {
+      _scratchColliders.push_back(c);
+      return;
+    }
+    if (rebuild) continue;
+    const Transform& t = c->transform();
+    const ColliderShape s = c->Shape(t.LossyScale());
+    if (s != c->_builtShape || c->sceneObject().Layer() != c->_builtLayer) {
+      rebuild = true;
+    } else if (rigid) {
+      // Where the collider sits on its body (a child object may have moved on it).
+      Vec3 local;
+      Quat localRotation;
+      if (&t == frame) {
+        local = Scale(t.LossyScale(), c->center) + s.offset;
+      } else {
+        Vec3 p;
+        Quat q;
+        c->SolidFrame(s, p, q);
+        const Quat inv = frame->Rotation().Inverse();
+        local = inv * (p - frame->Position());
+        localRotation = inv * q;
+      }
+      rebuild = !Approx(local, c->_builtLocalPosition) || !ApproxEqual(localRotation, c->_builtLocalRotation, 1e-4f);
+    }
+  }
+  if (rebuild) {
+    Rebuild(b);
+    if (rigid) b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
+    return;
+  }
+
+  btCollisionObject& object = *b.object;
+  switch (b.kind) {
+    case Kind::Dynamic: {
+      b.ApplySettings(_fixedDeltaTime, _world->getGravity());
+      const Vec3 p = frame->Position();
+      const Quat q = frame->Rotation();
+      if (p != b.syncedPosition || q != b.syncedRotation) {
+        // Code moved the object: the body goes with it.
+        const btTransform t = ToBt(p, q);
+        object.setWorldTransform(t);
+        object.setInterpolationWorldTransform(t);
+        object.activate(true);
+        b.syncedPosition = p;
+        b.syncedRotation = q;
+      }
+      btRigidBody& body = *b.Rigid();
+      // Bullet scales the solver's turns by the angular factor; keep frozen axes exactly still.
+      if (body.getAngularFactor() != btVector3(1, 1, 1))
+        body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+      b.rigidbody->_stepStartVelocity = FromBt(body.getLinearVelocity());
+      break;
+    }
+    case Kind::Kinematic:
+      b.ApplySettings(_fixedDeltaTime, _world->getGravity());
+      b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
+      // Bullet derives the body's velocity from this move.
+      object.setWorldTransform(ToBt(frame->Position(), frame->Rotation()));
+      break;
+    case Kind::Static:
+    case Kind::Trigger: {
+      Vec3 p;
+      Quat q;
+      b.colliders.front()->SolidFrame(b.colliders.front()->_builtShape, p, q);
+      if (p != b.syncedPosition || q != b.syncedRotation) {
+        b.syncedPosition = p;
+        b.syncedRotation = q;
+        const btTransform t = ToBt(p, q);
+        object.setWorldTransform(t);
+        if (b.kind == Kind::Static) {
+          // Static geometry that moves is kinematic to Bullet from now on: it gets the velocity of
+          // its move, wakes the resting bodies it runs into and pushes them along.
+          if (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) {
+            object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                     btCollisionObject::CF_KINEMATIC_OBJECT);
+            object.forceActivationState(DISABLE_DEACTIVATION);
+          }
+        } else {
+          object.setInterpolationWorldTransform(t);
+        }
+        _world->updateSingleAabb(&object);
+      }
+      break;
+    }
+  }
+}
+
+void PhysicsWorld::WriteBack() {
+  for (auto& b : _bodies) {
+    if (b->kind != Kind::Dynamic || !b->object->isActive()) continue;
+    const btTransform& t = b->object->getWorldTransform();
+    Transform& tr = b->rigidbody->transform();
+    tr.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+    // What the transform now reads, so that the next step can tell code moving it.
+    b->syncedPosition = tr.Position();
+    b->syncedRotation = tr.Rotation();
+    // Bullet sized the box before the solver changed the motion; queries want where it ended.
+    _world->updateSingleAabb(b->object.get());
+  }
+}
+
+void PhysicsWorld::CollectTouches() {
+  std::vector<ContactTracker::Touch>& touches = _contacts.Touches();
+  touches.clear();
+  const int manifolds = _dispatcher->getNumManifolds();
+  for (int i = 0; i < manifolds; ++i) {
+    const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+    const int n = m->getNumContacts();
+    if (n == 0) continue;
+    const PhysicsBody* b0 = PhysicsBody::Of(m->getBody0());
+    const PhysicsBody* b1 = PhysicsBody::Of(m->getBody1());
+    if (!b0 || !b1) continue;
+    const bool trigger = b0->kind == Kind::Trigger || b1->kind == Kind::Trigger;
+    const Vec3 v0 = b0->rigidbody ? b0->rigidbody->_stepStartVelocity : Vec3{};
+    const Vec3 v1 = b1->rigidbody ? b1->rigidbody->_stepStartVelocity : Vec3{};
+    const size_t first = touches.size();
+    for (int k = 0; k < n; ++k) {
+      const btManifoldPoint& pt = m->getContactPoint(k);
+      const float d = pt.getDistance();
+      if (trigger ? d >= 0 : d > kContactOffset) continue;
+      Collider* c0 = b0->ColliderAt(pt.m_index0);
+      Collider* c1 = b1->ColliderAt(pt.m_index1);
+      if (!c0 || !c1) continue;
+      ContactTracker::Touch* t = nullptr;
+      for (size_t j = first; j < touches.size(); ++j)
+        if (touches[j].a == c0 && touches[j].b == c1) t = &touches[j];
+      if (!t) {
+        t = &touches.emplace_back();
+        t->a = c0;
+        t->b = c1;
+        t->trigger = trigger;
+        t->relativeVelocity = v1 - v0;
+      }
+      if (t->pointCount < Contact::kMaxPoints)
+        t->points[static_cast<size_t>(t->pointCount++)] = {
+            FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), FromBt(pt.m_normalWorldOnB), d};
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,151 @@
+// Rigid bodies in a real Bullet world, stepped by the engine loop.
+#include <gtest/gtest.h>
+
+#include "tests/engine/physics/physics_fixture.hpp"
+
+using engine::ForceMode;
+using engine::Rigidbody;
+using engine::SceneObject;
+using engine::Vec3;
+using testing_support::ContactLog;
+using testing_support::PhysicsTest;
+
+using RigidbodyTest = PhysicsTest;
+
+TEST_F(RigidbodyTest, BoxFallsOnThePlaneAndRests) {
+  auto* ground = Ground();
+  auto* groundLog = ground->AddComponent<ContactLog>();
+  SceneObject* box = Cube("Box", {2, 3, -1});
+  auto* log = box->AddComponent<ContactLog>();
+  StepFrames(10);
+  EXPECT_LT(box->transform().Position().y, 2.9f) << "the pose is written back to the transform";
+  StepFrames(140);
+  EXPECT_NEAR(box->transform().Position().y, 0.5f, 0.03f);
+  EXPECT_NEAR(box->transform().Position().x, 2.0f, 0.01f);
+  EXPECT_NEAR(box->GetComponent<Rigidbody>()->Velocity().Length(), 0.0f, 0.05f);
+  EXPECT_EQ(log->Sequence(), (std::vector<std::string>{"Begin", "Stay*"}));
+  EXPECT_EQ(groundLog->Sequence(), (std::vector<std::string>{"Begin", "Stay*"}));
+  const ContactLog::Entry& hit = log->entries.front();
+  EXPECT_EQ(hit.other, "Ground");
+  EXPECT_GE(hit.points, 1);
+  EXPECT_TRUE(ApproxEqual(hit.normal, Vec3::Up(), 0.01f)) << "the normal points from the other collider to this one";
+  EXPECT_GT(hit.relativeVelocity.y, 5.0f) << "the ground rushes up at the falling box";
+  EXPECT_TRUE(ApproxEqual(groundLog->entries.front().normal, -Vec3::Up(), 0.01f));
+}
+
+TEST_F(RigidbodyTest, ChildCollidersJoinTheParentsBody) {
+  Ground();
+  auto* root = MakeObject("Walker");
+  root->transform().SetPosition({0, 4, 0});
+  root->AddComponent<Rigidbody>();
+  auto* rootLog = root->AddComponent<ContactLog>();
+  auto* foot = MakeObject("Foot");
+  foot->transform().SetParent(&root->transform(), false);
+  foot->transform().SetLocalPosition({0, -1, 0});
+  foot->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  auto* footLog = foot->AddComponent<ContactLog>();
+  StepFrames(150);
+  EXPECT_EQ(World().ObjectCount(), 2u) << "one body for the walker, one for the ground";
+  EXPECT_NEAR(root->transform().Position().y, 1.5f, 0.05f) << "the body rests on its child's sphere";
+  EXPECT_EQ(foot->GetComponent<engine::Collider>()->AttachedRigidbody(), root->GetComponent<Rigidbody>());
+  EXPECT_EQ(footLog->Sequence(), (std::vector<std::string>{"Begin", "Stay*"})) << "the collider's own object hears it";
+  EXPECT_EQ(rootLog->Sequence(), (std::vector<std::string>{"Begin", "Stay*"})) << "and so does the body's object";
+}
+
+TEST_F(RigidbodyTest, CodeMovingTheTransformMovesTheBodyKeepingItsVelocity) {
+  Ground();
+  SceneObject* box = Cube("Box", {0, 0.5f, 0});
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  StepFrames(5);
+  rb->SetVelocity({1, 0, 0});
+  box->transform().SetPosition({20, 5, 0});
+  StepFrames(1);
+  EXPECT_NEAR(box->transform().Position().x, 20.02f, 0.005f);
+  EXPECT_NEAR(box->transform().Position().y, 5.0f, 0.001f);
+  rb->SetPosition({-20, 5, 0});
+  EXPECT_EQ(box->transform().Position(), (Vec3{-20, 5, 0}));
+  StepFrames(1);
+  EXPECT_NEAR(box->transform().Position().x, -19.98f, 0.005f);
+}
+
+TEST_F(RigidbodyTest, ForceModesChangeVelocityAsDocumented) {
+  struct Case {
+    ForceMode mode;
+    float expectedVelocityX;  // after one step, mass 2, push (4, 0, 0), no gravity
+  };
+  const Case cases[] = {{ForceMode::Force, 4.0f / 2 * 0.02f},
+                        {ForceMode::Acceleration, 4.0f * 0.02f},
+                        {ForceMode::Impulse, 4.0f / 2},
+                        {ForceMode::VelocityChange, 4.0f}};
+  for (const Case& c : cases) {
+    SceneObject* box = Cube("Box", {0, 10, 0});
+    auto* rb = box->GetComponent<Rigidbody>();
+    rb->mass = 2;
+    rb->useGravity = false;
+    rb->AddForce({4, 0, 0}, c.mode);
+    StepFrames(1);
+    EXPECT_NEAR(rb->Velocity().x, c.expectedVelocityX, 1e-4f) << static_cast<int>(c.mode);
+    StepFrames(1);
+    EXPECT_NEAR(rb->Velocity().x, c.expectedVelocityX, 1e-4f) << "a force lasts one step only";
+    engine->DestroyImmediate(box);
+  }
+}
+
+TEST_F(RigidbodyTest, FrozenAxesDoNotTurnAndKinematicBodiesIgnoreForces) {
+  SceneObject* box = Cube("Upright", {0, 10, 0});
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  rb->freezeRotationX = rb->freezeRotationZ = true;
+  StepFrames(1);
+  rb->SetAngularVelocity({3, 2, 3});
+  StepFrames(10);
+  const Vec3 up = box->transform().Up();
+  EXPECT_NEAR(up.y, 1.0f, 1e-4f) << "no tipping about x or z";
+  EXPECT_GT(std::fabs(box->transform().EulerAngles().y), 1.0f) << "turning about y is still free";
+
+  SceneObject* mover = Cube("Mover", {5, 10, 0}, true);
+  auto* k = mover->GetComponent<Rigidbody>();
+  k->AddForce({100, 0, 0}, ForceMode::VelocityChange);
+  StepFrames(10);
+  EXPECT_EQ(mover->transform().Position(), (Vec3{5, 10, 0})) << "gravity and forces leave a kinematic body alone";
+}
+
+TEST_F(RigidbodyTest, KinematicMoverPushesAndBlocksADynamicBody) {
+  Ground();
+  // A car driven by its transform, as a game component would.
+  struct Drive : engine::Component {
+    void OnFrame() override { transform().Translate({2.0f * engine::Time::DeltaTime(), 0, 0}); }
+  };
+  SceneObject* car = Cube("Car", {-2, 0.5f, 0}, true);
+  car->AddComponent<Drive>();
+  auto* carLog = car->AddComponent<ContactLog>();
+  SceneObject* box = Cube("Box", {0, 0.5f, 0});
+  auto* boxBody = box->GetComponent<Rigidbody>();
+  boxBody->freezeRotationX = boxBody->freezeRotationY = boxBody->freezeRotationZ = true;
+  StepFrames(150);
+  const float carX = car->transform().Position().x;
+  EXPECT_GT(carX, 3.0f);
+  EXPECT_GT(box->transform().Position().x, carX + 0.95f) << "pushed ahead, never passed through";
+  EXPECT_LT(box->transform().Position().x, carX + 1.3f);
+  EXPECT_NEAR(box->transform().Position().z, 0.0f, 0.05f);
+  EXPECT_EQ(carLog->Sequence(), (std::vector<std::string>{"Begin", "Stay*"})) << "the mover hears every step of the push";
+  EXPECT_EQ(carLog->entries.front().other, "Box");
+  EXPECT_GT(car->GetComponent<Rigidbody>()->Velocity().x, 1.9f) << "a kinematic body reports its motion";
+}
+
+TEST_F(RigidbodyTest, StaticColliderMovedByCodeWakesAndPushesARestingBody) {
+  Ground();
+  SceneObject* box = Cube("Box", {0, 0.5f, 0});
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->freezeRotationX = rb->freezeRotationY = rb->freezeRotationZ = true;
+  StepFrames(200);
+  ASSERT_TRUE(rb->IsSleeping());
+  SceneObject* wall = StaticBox("Wall", {-2, 0.5f, 0}, {1, 1, 4});
+  for (int i = 0; i < 60; ++i) {
+    wall->transform().Translate({0.05f, 0, 0});
+    StepFrames(1);
+  }
+  EXPECT_GT(box->transform().Position().x, wall->transform().Position().x + 0.9f) << "pushed, not passed through";
+  EXPECT_GT(box->transform().Position().x, 0.5f);
+}
