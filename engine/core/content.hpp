@@ -27,6 +27,8 @@ namespace engine {
 class Asset : public Object {
  public:
   const std::string& Path() const { return _path; }
+  // The asset's name: its file name without folders ("aspects/Hunter" gives "Hunter").
+  std::string Name() const { return _path.substr(_path.find_last_of('/') + 1); }
   std::string ToString() const override { return _path; }
   // Runs once the fields are read from the file, before the asset is handed out. An asset whose
   // fields contradict each other reports it with ctx.Fail, so the load names file and field.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -26,6 +27,8 @@ template <class T, size_t N>
 struct IsCodecContainer<std::array<T, N>> : std::true_type {};
 template <class T>
 struct IsCodecContainer<Ref<T>> : std::true_type {};
+template <class T>
+struct IsCodecContainer<std::optional<T>> : std::true_type {};
 
 template <>
 struct FieldCodec<bool> {
@@ -206,6 +209,34 @@ struct FieldCodec<std::array<T, N>> {
   }
   static void Copy(const std::array<T, N>& s, std::array<T, N>& d, const CopyContext& ctx) {
     for (size_t i = 0; i < N; ++i) FieldCodec<T>::Copy(s[i], d[i], ctx);
+  }
+};
+
+// Optional values: null when empty, so data files can tell "absent" from "empty".
+template <class T>
+struct FieldCodec<std::optional<T>> {
+  static constexpr bool kIsReference = FieldCodec<T>::kIsReference;
+  static void Write(const std::optional<T>& v, Json& out, JsonWriteContext& ctx) {
+    if (v)
+      FieldCodec<T>::Write(*v, out, ctx);
+    else
+      out = nullptr;
+  }
+  static void Read(std::optional<T>& v, const Json& in, JsonReadContext& c) {
+    if (in.is_null()) {
+      v.reset();
+      return;
+    }
+    v.emplace();
+    FieldCodec<T>::Read(*v, in, c);
+  }
+  static void Copy(const std::optional<T>& s, std::optional<T>& d, const CopyContext& ctx) {
+    if (!s) {
+      d.reset();
+      return;
+    }
+    if (!d) d.emplace();
+    FieldCodec<T>::Copy(*s, *d, ctx);
   }
 };
 
