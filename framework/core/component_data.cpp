@@ -1,0 +1,5 @@
+#include "framework/core/component_data.hpp"
+
+#include "engine/reflect/type_registry.hpp"
+
+PAWTRAIL_REFLECT(Tessel::ComponentData, "Tessel.ComponentData") { t.Field("name", &Tessel::ComponentData::name); }
