@@ -1,0 +1,3 @@
+#include "framework/core/aspect_type.hpp"
+
+PAWTRAIL_REFLECT(Tessel::AspectType, "Tessel.AspectType") { t.Base<engine::Asset>(); }
