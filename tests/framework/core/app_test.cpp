@@ -3,7 +3,10 @@
 
 #include "framework/core/app.hpp"
 #include "framework/core/messenger_system.hpp"
+#include "framework/core/pool_system.hpp"
 #include "framework/core/update_system.hpp"
+#include "framework/data/resources_system.hpp"
+#include "framework/data/save_load_system.hpp"
 #include "tests/framework/core/framework_fixture.hpp"
 
 using framework_testing::Journal;
@@ -40,6 +43,10 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
   EXPECT_EQ(locator->sceneObject().Name(), "ServiceLocator") << "the authored locator, not a fresh one";
   ASSERT_NE(ServiceLocator::GetSystem<Tessel::UpdateSystem>(), nullptr);
   ASSERT_NE(ServiceLocator::GetSystem<Tessel::MessengerSystem>(), nullptr);
+  ASSERT_NE(ServiceLocator::GetSystem<Tessel::PoolSystem>(), nullptr);
+  ASSERT_NE(ServiceLocator::GetSystem<Brindle::SaveLoadSystem>(), nullptr);
+  ASSERT_NE(ServiceLocator::GetSystem<Tessel::ResourcesSystem>(), nullptr);
+  EXPECT_NE(ServiceLocator::GetSystem<Tessel::ResourcesSystem>()->dataBase.Get(), nullptr);
 
   StepFrames(1);  // the locator turns ready; App asks for the game scene, which arrives at the end of the frame
   EXPECT_TRUE(locator->Isready());
@@ -49,15 +56,22 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
   StepFrames(1);
   EXPECT_EQ(engine->ActiveScene(), engine->GetSceneByName("Game"));
   EXPECT_EQ(engine->SceneCount(), 2) << "the start-up scene stays loaded";
-  EXPECT_EQ(Announcements(*log),
-            (V{"[Core] OnGameLoaded reached UpdateSystem", "[Core] OnGameLoaded reached MessengerSystem",
-               "[Core] OnGameLoaded reached AnalyticsSystem", "[Core] OnGameLoaded reached GameSettingsSystem",
-               "[Core] OnGameLoaded reached PlayerDataSystem", "[Core] OnGameLoaded reached LinearProgressionSystem",
-               "[Core] OnGameLoaded reached UISystem", "[Core] OnGameLoaded reached PrefabLevelLoaderSystem",
-               "[Core] OnGameLoaded reached GameSystem"}));
+  const V announced{"[Core] OnGameLoaded reached UpdateSystem",
+                    "[Core] OnGameLoaded reached MessengerSystem",
+                    "[Core] OnGameLoaded reached PoolSystem",
+                    "[Core] OnGameLoaded reached ResourcesSystem",
+                    "[Core] OnGameLoaded reached AnalyticsSystem",
+                    "[Core] OnGameLoaded reached GameSettingsSystem",
+                    "[Core] OnGameLoaded reached PlayerDataSystem",
+                    "[Core] OnGameLoaded reached LinearProgressionSystem",
+                    "[Core] OnGameLoaded reached SaveLoadSystem",
+                    "[Core] OnGameLoaded reached UISystem",
+                    "[Core] OnGameLoaded reached PrefabLevelLoaderSystem",
+                    "[Core] OnGameLoaded reached GameSystem"};
+  EXPECT_EQ(Announcements(*log), announced);
 
   StepFrames(5);
-  EXPECT_EQ(Announcements(*log).size(), 9u) << "announced once";
+  EXPECT_EQ(Announcements(*log), announced) << "announced once";
   EXPECT_EQ(log->Count(engine::LogLevel::Error) + log->Count(engine::LogLevel::Warning), 0);
 }
 
@@ -65,7 +79,7 @@ TEST_F(Startup, GameSceneAlreadyOpenIsAnnouncedWithoutWaiting) {
   ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
   ASSERT_NE(engine->LoadSceneNow("Game"), nullptr);
   StepFrames(1);
-  EXPECT_EQ(Announcements(*log).size(), 9u);
+  EXPECT_EQ(Announcements(*log).size(), ServiceLocator::Instance()->Systems().size());
   EXPECT_EQ(engine->ActiveScene(), engine->GetSceneByName("Game"));
   EXPECT_EQ(engine->SceneCount(), 2) << "no second copy of the game scene";
 }
