@@ -5,7 +5,12 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
 dir=build; type=RelWithDebInfo; extra=()
-if [ "${SANITIZE:-0}" = 1 ]; then dir=build-asan; type=Debug; extra=(-DPAWTRAIL_SANITIZE=ON -DPAWTRAIL_BENCH=OFF); fi
+if [ "${SANITIZE:-0}" = 1 ]; then
+  dir=build-asan; type=Debug; extra=(-DPAWTRAIL_SANITIZE=ON -DPAWTRAIL_BENCH=OFF)
+  # The leak checker's scan of thread-local storage can crash inside Mesa's driver threads
+  # (seen with GCC 12's runtime); leaks are still found through the heap and the stacks.
+  export LSAN_OPTIONS="use_tls=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+fi
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
 cmake --build "$dir"
 # Tests that open a window need a display; Xvfb gives them one on a machine without.
