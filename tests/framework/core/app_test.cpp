@@ -7,6 +7,8 @@
 #include "framework/core/update_system.hpp"
 #include "framework/data/resources_system.hpp"
 #include "framework/data/save_load_system.hpp"
+#include "framework/levels/level_loader_system.hpp"
+#include "framework/levels/prefab_level_loader_system.hpp"
 #include "tests/framework/core/framework_fixture.hpp"
 
 using framework_testing::Journal;
@@ -47,6 +49,10 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
   ASSERT_NE(ServiceLocator::GetSystem<Brindle::SaveLoadSystem>(), nullptr);
   ASSERT_NE(ServiceLocator::GetSystem<Tessel::ResourcesSystem>(), nullptr);
   EXPECT_NE(ServiceLocator::GetSystem<Tessel::ResourcesSystem>()->dataBase.Get(), nullptr);
+  ASSERT_NE(ServiceLocator::GetSystem<Tessel::LevelLoaderSystem>(), nullptr);
+  EXPECT_NE(dynamic_cast<Tessel::PrefabLevelLoaderSystem*>(ServiceLocator::GetSystem<Tessel::LevelLoaderSystemBase>()),
+            nullptr)
+      << "the level file loader is no LevelLoaderSystemBase";
 
   StepFrames(1);  // the locator turns ready; App asks for the game scene, which arrives at the end of the frame
   EXPECT_TRUE(locator->Isready());
@@ -67,6 +73,7 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
                     "[Core] OnGameLoaded reached SaveLoadSystem",
                     "[Core] OnGameLoaded reached UISystem",
                     "[Core] OnGameLoaded reached PrefabLevelLoaderSystem",
+                    "[Core] OnGameLoaded reached LevelLoaderSystem",
                     "[Core] OnGameLoaded reached GameSystem"};
   EXPECT_EQ(Announcements(*log), announced);
 
