@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/content_path.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -223,6 +224,10 @@ Json ContentLibrary::ReadJsonFile(const std::string& relativePath) const {
 
 SceneObject* ContentLibrary::LoadTemplate(const std::string& resourcePath) {
   if (auto it = _templates.find(resourcePath); it != _templates.end()) return it->second.get();
+  if (auto problem = ContentPathProblem(resourcePath)) {
+    Log::Error("Template \"" + resourcePath + "\" is refused: " + *problem);
+    return nullptr;
+  }
   std::string file = "Resources/" + resourcePath + ".json";
   try {
     Json j = ReadJsonFile(file);
@@ -245,6 +250,10 @@ SceneObject* ContentLibrary::LoadTemplate(const std::string& resourcePath) {
 
 Asset* ContentLibrary::LoadAsset(const std::string& path) {
   if (auto it = _assets.find(path); it != _assets.end()) return it->second.get();
+  if (auto problem = ContentPathProblem(path)) {
+    Log::Error("Data asset \"" + path + "\" is refused: " + *problem);
+    return nullptr;
+  }
   std::string file = path + ".json";
   try {
     Json j = ReadJsonFile(file);
@@ -290,6 +299,10 @@ void ContentLibrary::WrongAssetType(const std::string& path) const {
 
 bool ContentLibrary::ReadScene(const std::string& name, Scene& scene) {
   std::string file = "scenes/" + name + ".json";
+  if (auto problem = ContentPathProblem(name)) {
+    Log::Error("Scene \"" + name + "\" is refused: " + *problem);
+    return false;
+  }
   try {
     Json j = ReadJsonFile(file);
     ContentReader reader(*this, file);

@@ -41,8 +41,10 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
 }
 
 Component* SceneObject::AddComponentByName(const std::string& typeName) {
+  // Only component classes are created: nothing else is made from a name that data supplied.
   const TypeInfo* t = TypeRegistry::FindByName(typeName);
-  std::unique_ptr<Object> made = t ? t->CreateObject() : nullptr;
+  static const TypeInfo* componentType = TypeRegistry::Of<Component>();
+  std::unique_ptr<Object> made = t && t->IsA(componentType) ? t->CreateObject() : nullptr;
   if (!dynamic_cast<Component*>(made.get())) {
     Log::Error("Unknown component class: " + typeName, this);
     return nullptr;

@@ -13,7 +13,7 @@
 #include "framework/core/type_names.hpp"
 #include "framework/data/resources_system.hpp"
 #include "framework/data/scene_data.hpp"
-#include "framework/levels/resource_path.hpp"
+#include "engine/core/content_path.hpp"
 
 namespace Tessel {
 namespace {
@@ -106,7 +106,7 @@ void LevelLoaderSystem::InternalLoadLevel(const std::string& filePath) {
       engine::Log::Error(engine::Format("Prefab {0} ({1}) not found in resources data base.", {objectName, prefab}));
       continue;
     }
-    if (std::optional<std::string> problem = ResourcePathProblem(*resourcePath)) {
+    if (std::optional<std::string> problem = engine::ContentPathProblem(*resourcePath)) {
       engine::Log::Error(filePath + ": prefab " + prefab + " of " + objectName + " has the resource path \"" +
                          *resourcePath + "\", which is refused because " + *problem);
       continue;

@@ -188,3 +188,17 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+TEST_F(Content, PathsThatLeaveTheContentFolderAreRefusedBeforeAnythingIsOpened) {
+  Write("Outside.json", R"({"type": "Tests.Tuning", "fields": {}})");
+  Write("Resources/Inside.json", R"({"name": "Inside"})");
+  log->Clear();
+  EXPECT_EQ(engine->Content().LoadTemplate("../Outside"), nullptr);
+  EXPECT_EQ(engine->Content().LoadTemplate("Props/../../Outside"), nullptr);
+  EXPECT_EQ(engine->Content().LoadAsset("/etc/passwd"), nullptr);
+  EXPECT_EQ(engine->LoadSceneNow("../Tuning"), nullptr);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 4);
+  EXPECT_TRUE(log->Contains("Template \"../Outside\" is refused: it contains \"..\""));
+  EXPECT_NE(engine->Content().LoadTemplate("Inside"), nullptr);
+  EXPECT_EQ(MakeObject()->AddComponentByName("Tests.Tuning"), nullptr) << "a data asset class is no component";
+}

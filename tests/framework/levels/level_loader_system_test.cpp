@@ -10,7 +10,7 @@
 #include "framework/data/resources_system.hpp"
 #include "framework/data/scene_data.hpp"
 #include "framework/levels/level_loader_system.hpp"
-#include "framework/levels/resource_path.hpp"
+#include "engine/core/content_path.hpp"
 #include "tests/framework/content_folder_fixture.hpp"
 
 using Tessel::Entity;
@@ -164,15 +164,15 @@ TEST_F(LevelFiles, ResourcePathsThatLeaveTheResourcesAreRefusedBeforeAnythingIsO
   EXPECT_TRUE(log->Contains("\"../Outside\", which is refused because it contains \"..\""));
   EXPECT_TRUE(log->Contains("\"Props/../../Outside\", which is refused because it contains \"..\""));
   EXPECT_TRUE(log->Contains("which is refused because it is absolute"));
-  // The content library would have read it: the refusal is what kept it out.
-  EXPECT_NE(engine->Content().LoadTemplate("../Outside"), nullptr);
+  // Asked directly, the content library refuses the path as well.
+  EXPECT_EQ(engine->Content().LoadTemplate("../Outside"), nullptr);
 }
 
-TEST(ResourcePath, OnlyPathsThatStayInsideTheResourcesPass) {
+TEST(ContentPath, OnlyPathsThatStayInsideTheirFolderPass) {
   for (const char* ok : {"Props/Crate", "Levels/Test/Level1", "a/./b", "a..b/c..", "...", "Level 1"})
-    EXPECT_EQ(Tessel::ResourcePathProblem(ok), std::nullopt) << ok;
+    EXPECT_EQ(engine::ContentPathProblem(ok), std::nullopt) << ok;
   for (const char* bad : {"", "/etc/passwd", "..", "../x", "a/..", "a/../b", "a\\..\\b", "C:/x"})
-    EXPECT_NE(Tessel::ResourcePathProblem(bad), std::nullopt) << bad;
+    EXPECT_NE(engine::ContentPathProblem(bad), std::nullopt) << bad;
 }
 
 TEST_F(LevelFiles, AFileThatCannotBeReadOrParsedBuildsNothing) {

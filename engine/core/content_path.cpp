@@ -1,8 +1,8 @@
-#include "framework/levels/resource_path.hpp"
+#include "engine/core/content_path.hpp"
 
-namespace Tessel {
+namespace engine {
 
-std::optional<std::string> ResourcePathProblem(const std::string& path) {
+std::optional<std::string> ContentPathProblem(const std::string& path) {
   if (path.empty()) return "it is empty";
   if (path.front() == '/') return "it is absolute";
   // Backslashes and drive letters are separators and roots elsewhere; no resource needs them.
@@ -19,4 +19,4 @@ std::optional<std::string> ResourcePathProblem(const std::string& path) {
   return std::nullopt;
 }
 
-}  // namespace Tessel
+}  // namespace engine
