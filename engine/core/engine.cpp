@@ -600,42 +600,39 @@ void Engine::ForEachLoadedRoot(const std::function<void(SceneObject&)>& fn) cons
   for (size_t i = 0; i < _survivors->_roots.size(); ++i) fn(*_survivors->_roots[i]);
 }
 
-SceneObject* Engine::FindObject(const std::string& name) const {
+// Visits active objects depth first until `visit` returns true.
+static bool VisitActive(SceneObject& o, const std::function<bool(SceneObject&)>& visit) {
+  if (!o.ActiveInHierarchy()) return false;
+  if (visit(o)) return true;
+  for (auto& c : o.Children())
+    if (VisitActive(*c, visit)) return true;
+  return false;
+}
+
+SceneObject* Engine::FindActive(const std::function<bool(SceneObject&)>& match) const {
   SceneObject* found = nullptr;
-  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-    if (found || !o.ActiveInHierarchy()) return;
-    if (o.Name() == name) {
-      found = &o;
-      return;
-    }
-    for (auto& c : o.Children()) walk(*c);
-  };
-  ForEachLoadedRoot(walk);
+  ForEachLoadedRoot([&](SceneObject& root) {
+    if (!found) VisitActive(root, [&](SceneObject& o) { return match(o) ? (found = &o, true) : false; });
+  });
   return found;
 }
 
+SceneObject* Engine::FindObject(const std::string& name) const {
+  return FindActive([&](SceneObject& o) { return o.Name() == name; });
+}
+
 SceneObject* Engine::FindWithTag(const std::string& tag) const {
-  SceneObject* found = nullptr;
-  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-    if (found || !o.ActiveInHierarchy()) return;
-    if (o.Tag() == tag) {
-      found = &o;
-      return;
-    }
-    for (auto& c : o.Children()) walk(*c);
-  };
-  ForEachLoadedRoot(walk);
-  return found;
+  return FindActive([&](SceneObject& o) { return o.Tag() == tag; });
 }
 
 std::vector<SceneObject*> Engine::FindAllWithTag(const std::string& tag) const {
   std::vector<SceneObject*> out;
-  std::function<void(SceneObject&)> walk = [&](SceneObject& o) {
-    if (!o.ActiveInHierarchy()) return;
-    if (o.Tag() == tag) out.push_back(&o);
-    for (auto& c : o.Children()) walk(*c);
-  };
-  ForEachLoadedRoot(walk);
+  ForEachLoadedRoot([&](SceneObject& root) {
+    VisitActive(root, [&](SceneObject& o) {
+      if (o.Tag() == tag) out.push_back(&o);
+      return false;
+    });
+  });
   return out;
 }
 

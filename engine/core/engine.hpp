@@ -172,6 +172,7 @@ class Engine {
  private:
   SceneObject* InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
                              const Quat* rotation);
+  SceneObject* FindActive(const std::function<bool(SceneObject&)>& match) const;
   void RunPhase(void (Component::*hook)());
   void RunFirstFrameHooks();
   void RunDelayedCalls();
