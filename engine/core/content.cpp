@@ -1,6 +1,7 @@
 #include "engine/core/content.hpp"
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -20,6 +21,7 @@ class ContentReader {
  public:
   ContentReader(ContentLibrary& lib, std::string file) : _lib(lib) {
     _ctx.file = std::move(file);
+    _ctx.palette = &lib.Palette();
     _ctx.resolveRef = [this](const Json& v, const TypeInfo* wanted, const std::string&) {
       return Resolve(v, wanted);
     };
@@ -204,6 +206,31 @@ ContentLibrary::ContentLibrary(std::string root) : _root(std::move(root)) {
   } catch (const ContentError& e) {
     Log::Error(e.what());
     _settings = Json::object();
+  }
+  ReadPalette();
+}
+
+void ContentLibrary::ReadPalette() {
+  const std::string file = "Palette.json";
+  if (!std::filesystem::exists(PathOf(file))) return;
+  try {
+    Json j = ReadJsonFile(file);
+    JsonReadContext ctx;
+    ctx.file = file;
+    auto colours = j.is_object() ? j.find("colours") : j.end();
+    if (colours == j.end() || !colours->is_object()) ctx.Fail("a palette is {\"colours\": {\"key\": \"#rrggbb\", ...}}");
+    JsonReadContext::Scope s(ctx, "colours");
+    for (auto it = colours->begin(); it != colours->end(); ++it) {
+      JsonReadContext::Scope k(ctx, it.key());
+      auto c = it->is_string() ? ParseHexColour(it->get_ref<const std::string&>()) : std::nullopt;
+      if (!c) ctx.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+      if (it.key().empty() || it.key()[0] == '#' || it.key().find('@') != std::string::npos)
+        ctx.Fail("a palette key is a plain name");
+      _palette.Set(it.key(), *c);
+    }
+  } catch (const ContentError& e) {
+    Log::Error(e.what());
+    _palette = {};
   }
 }
 

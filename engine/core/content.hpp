@@ -10,6 +10,8 @@
 //    "children": [ ... ]}
 // A scene file is {"objects": [ ... ]}; a template file is one object; a data asset is
 // {"type": "GameSettings", "fields": { ... }}.
+// Colours are "#rrggbb[aa]", a list of 3 or 4 numbers, or a key of content/Palette.json
+// ({"colours": {"lawn": "#9CCC65", ...}}), optionally "key@alpha".
 // References in fields: "id" (an object of the same file, or its first component of the wanted
 // type), "id/TypeName" (that component), {"asset": "path"}, {"template": "resource path"}.
 // A bad file gives one error line naming the file and the field, and loads nothing.
@@ -18,6 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/palette.hpp"
 #include "engine/core/scene.hpp"
 #include "engine/reflect/type_registry.hpp"
 
@@ -48,6 +51,8 @@ class ContentLibrary {
   std::string PathOf(const std::string& relative) const { return _root + "/" + relative; }
   // content/ProjectSettings.json (layers, physics matrix, ...); an empty object when missing.
   const Json& ProjectSettings() const { return _settings; }
+  // content/Palette.json: the game's colours by key, used by every content file; empty when missing.
+  const engine::Palette& Palette() const { return _palette; }
 
   // Stored template by resource path; null and an error line when missing or bad.
   SceneObject* LoadTemplate(const std::string& resourcePath);
@@ -76,8 +81,10 @@ class ContentLibrary {
   void WrongAssetType(const std::string& path) const;
   static void CloneShape(const SceneObject& src, SceneObject& dst, std::unordered_map<const Object*, Object*>& map,
                          std::vector<std::pair<const Component*, Component*>>& pairs);
+  void ReadPalette();
   std::string _root;
   Json _settings;
+  engine::Palette _palette;
   std::unordered_map<std::string, std::unique_ptr<SceneObject>> _templates;
   std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/object.hpp"
+#include "engine/core/palette.hpp"
 
 namespace engine {
 namespace {
@@ -256,14 +257,17 @@ void ReadFloats(const Json& in, JsonReadContext& c, float* out, size_t minCount,
 
 void FieldCodec<Color>::Read(Color& v, const Json& in, JsonReadContext& c) {
   if (in.is_string()) {
-    std::string s = in.get<std::string>();
-    auto hex = [&](size_t at) -> float {
-      return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f;
-    };
-    bool ok = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
-              s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
-    if (!ok) c.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
-    v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
+    const std::string& s = in.get_ref<const std::string&>();
+    if (!s.empty() && s[0] == '#') {
+      auto hex = ParseHexColour(s);
+      if (!hex) c.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+      v = *hex;
+      return;
+    }
+    if (!c.palette) c.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\" (no palette here)");
+    auto named = c.palette->Find(s);
+    if (!named) c.Fail("unknown palette colour \"" + s + "\" (a key of Palette.json, optionally \"key@alpha\")");
+    v = *named;
     return;
   }
   float f[4] = {1, 1, 1, 1};

@@ -23,6 +23,7 @@
 namespace engine {
 
 class Object;
+class Palette;
 class TypeInfo;
 namespace detail {
 template <class C>
@@ -68,6 +69,7 @@ struct JsonReadContext {
   std::function<Object*(const Json& value, const TypeInfo* wanted, const std::string& where)> resolveRef;
   std::vector<std::function<void()>> deferred;  // run once the whole file is read
   bool allowUnknownFields = false;               // data files ignore unknown keys; content does not
+  const Palette* palette = nullptr;              // colour keys; only content files have one
 
   std::string PathText() const;
   [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file, PathText(), what); }

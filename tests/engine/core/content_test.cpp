@@ -21,6 +21,7 @@ namespace {
 struct Tuning : engine::Asset {
   float speed = 1;
   std::vector<int> steps;
+  std::vector<engine::Color> tints;
 };
 
 }  // namespace
@@ -29,6 +30,7 @@ PAWTRAIL_REFLECT(Tuning, "Tests.Tuning") {
   t.Base<engine::Asset>();
   t.Field("speed", &Tuning::speed);
   t.Field("steps", &Tuning::steps);
+  t.Field("tints", &Tuning::tints);
 }
 
 class Content : public EngineTest {
@@ -42,6 +44,7 @@ class Content : public EngineTest {
       "children": [{"name": "Kid", "id": "kid", "position": [1, 2, 3],
                     "components": [{"type": "HookRecorder", "fields": {"label": "kid", "target": "kid"}}]}]
     })");
+    Write("Palette.json", R"({"colours": {"lawn": "#9CCC65", "sky": "#BDE7F7"}})");
     Write("Tuning.json", R"({"type": "Tests.Tuning", "fields": {"speed": 2.5, "steps": [1, 2]}})");
     Write("scenes/Level.json", R"({"objects": [
       {"name": "Holder", "components": [{"type": "HookRecorder", "fields": {"label": "holder", "target": "dog"}}]},
@@ -103,6 +106,33 @@ TEST_F(Content, DataAssetsAreReadOnceAndShared) {
   EXPECT_FLOAT_EQ(t->speed, 2.5f);
   EXPECT_EQ(t->steps, (std::vector<int>{1, 2}));
   EXPECT_EQ(engine->Content().LoadAsset<Tuning>("Tuning"), t);
+}
+
+TEST_F(Content, ColoursAreReadAsHexOrAsPaletteKeysWithAnOptionalAlpha) {
+  Write("Tinted.json", R"({"type": "Tests.Tuning", "fields": {"tints": ["lawn", "sky@0.25", "#ff000080", [0, 0, 1]]}})");
+  auto* t = engine->Content().LoadAsset<Tuning>("Tinted");
+  ASSERT_NE(t, nullptr);
+  ASSERT_EQ(t->tints.size(), 4u);
+  EXPECT_EQ(t->tints[0], (engine::Color{0x9C / 255.f, 0xCC / 255.f, 0x65 / 255.f, 1}));
+  EXPECT_EQ(t->tints[1], (engine::Color{0xBD / 255.f, 0xE7 / 255.f, 0xF7 / 255.f, 0.25f}));
+  EXPECT_EQ(t->tints[2], (engine::Color{1, 0, 0, 0x80 / 255.f}));
+  EXPECT_EQ(t->tints[3], (engine::Color{0, 0, 1, 1}));
+
+  struct Bad {
+    const char* value;
+    const char* expected;
+  };
+  for (const Bad& b : {Bad{"\"grass\"", "unknown palette colour \"grass\""}, Bad{"\"lawn@2\"", "unknown palette colour"},
+                       Bad{"\"lawn@\"", "unknown palette colour"}, Bad{"\"#12345\"", "expected a colour"},
+                       Bad{"\"#gg0000\"", "expected a colour"}}) {
+    Write("BadTint.json", std::string(R"({"type": "Tests.Tuning", "fields": {"tints": [)") + b.value + "]}}");
+    log->Clear();
+    EXPECT_EQ(engine->Content().LoadAsset<Tuning>("BadTint"), nullptr) << b.value;
+    auto errors = log->Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << b.value;
+    EXPECT_NE(errors[0].find("BadTint.json, field fields.tints[0]: "), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(b.expected), std::string::npos) << errors[0];
+  }
 }
 
 TEST_F(Content, SceneLoadsAdditivelyAtTheEndOfTheFrameAndUnloadsWithHooks) {

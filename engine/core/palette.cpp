@@ -1,0 +1,38 @@
+#include "engine/core/palette.hpp"
+
+#include <charconv>
+
+namespace engine {
+
+std::optional<Color> ParseHexColour(std::string_view s) {
+  if ((s.size() != 7 && s.size() != 9) || s[0] != '#') return std::nullopt;
+  float channel[4] = {1, 1, 1, 1};
+  for (size_t i = 0; i * 2 + 1 < s.size(); ++i) {
+    unsigned v = 0;
+    const char* first = s.data() + 1 + i * 2;
+    auto [end, err] = std::from_chars(first, first + 2, v, 16);
+    if (err != std::errc() || end != first + 2) return std::nullopt;
+    channel[i] = static_cast<float>(v) / 255.0f;
+  }
+  return Color{channel[0], channel[1], channel[2], channel[3]};
+}
+
+std::optional<Color> Palette::Find(std::string_view text) const {
+  std::string_view key = text;
+  std::optional<float> alpha;
+  if (size_t at = text.find('@'); at != std::string_view::npos) {
+    key = text.substr(0, at);
+    std::string_view a = text.substr(at + 1);
+    float v = -1;
+    auto [end, err] = std::from_chars(a.data(), a.data() + a.size(), v);
+    if (err != std::errc() || end != a.data() + a.size() || !(v >= 0 && v <= 1)) return std::nullopt;
+    alpha = v;
+  }
+  auto it = _colours.find(std::string(key));
+  if (it == _colours.end()) return std::nullopt;
+  Color c = it->second;
+  if (alpha) c.a = *alpha;
+  return c;
+}
+
+}  // namespace engine
