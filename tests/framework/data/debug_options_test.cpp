@@ -102,9 +102,10 @@ TEST_F(DebugOptionsTest, OptionsReadAndWriteTheSystemsDataAndResetLeavesTheFileA
   const auto saved = data_testing::ReadFile(Tessel::PlayerDataSystem::FilePath());
 
   std::vector<std::pair<DebugOptions*, std::string>> raised;
-  options.PropertyChanged.Add(this, [&](DebugOptions* sender, const std::string& name) { raised.emplace_back(sender, name); });
+  const auto subscription = options.PropertyChanged.Add(
+      [&](DebugOptions* sender, const std::string& name) { raised.emplace_back(sender, name); });
   options.Reset();
-  options.PropertyChanged.Remove(this);
+  options.PropertyChanged.Remove(subscription);
   EXPECT_EQ(raised, (std::vector<std::pair<DebugOptions*, std::string>>{{&options, ""}}));
   EXPECT_EQ(record->level, 0);
   EXPECT_TRUE(record->savedDogs.empty());
@@ -192,13 +193,13 @@ class DebugOptionsWithoutSystems : public testing_support::EngineTest {};
 TEST_F(DebugOptionsWithoutSystems, ReadingGivesDefaultsAndWritingReportsAndChangesNothing) {
   DebugOptions& options = DebugOptions::Current();
   int raised = 0;
-  options.PropertyChanged.Add(&raised, [&](DebugOptions*, const std::string&) { ++raised; });
+  const auto subscription = options.PropertyChanged.Add([&](DebugOptions*, const std::string&) { ++raised; });
   EXPECT_FALSE(options.Force60Fps());
   EXPECT_EQ(options.Levels(), 0);
   options.SetForce60Fps(true);
   options.SetLevels(3);
   options.Reset();
-  options.PropertyChanged.Remove(&raised);
+  options.PropertyChanged.Remove(subscription);
   EXPECT_EQ(raised, 0);
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 3);
   EXPECT_TRUE(log->Contains("DebugOptions: Levels needs a PlayerDataSystem with its record"));

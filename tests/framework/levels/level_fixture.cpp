@@ -25,19 +25,19 @@ void RealContentTest::SetUp() {
   SetField(*loader, "_path", "Levels/Test/");
   SetField(*loader, "_prefix", "Level");
   SetField(*loader, "_numberOfLevels", 3);
-  loader->OnLevelLoading.Add(this, [this] { Note("OnLevelLoading"); });
-  loader->OnLevelUnloaded.Add(this, [this] { Note("OnLevelUnloaded"); });
-  loader->OnLevelInstantiated.Add(this, [this] { Note("OnLevelInstantiated"); });
-  loader->OnLevelLoaded.Add(this, [this] { Note("OnLevelLoaded"); });
+  notes[0] = loader->OnLevelLoading.Add([this] { Note("OnLevelLoading"); });
+  notes[1] = loader->OnLevelUnloaded.Add([this] { Note("OnLevelUnloaded"); });
+  notes[2] = loader->OnLevelInstantiated.Add([this] { Note("OnLevelInstantiated"); });
+  notes[3] = loader->OnLevelLoaded.Add([this] { Note("OnLevelLoaded"); });
   runner = MakeObject("Runner")->AddComponent<FrameHookRunner>();
 }
 
 void RealContentTest::TearDown() {
   if (loader) {
-    loader->OnLevelLoading.Remove(this);
-    loader->OnLevelUnloaded.Remove(this);
-    loader->OnLevelInstantiated.Remove(this);
-    loader->OnLevelLoaded.Remove(this);
+    loader->OnLevelLoading.Remove(notes[0]);
+    loader->OnLevelUnloaded.Remove(notes[1]);
+    loader->OnLevelInstantiated.Remove(notes[2]);
+    loader->OnLevelLoaded.Remove(notes[3]);
   }
   EngineTest::TearDown();
 }

@@ -53,6 +53,8 @@ class RealContentTest : public testing_support::EngineTest {
   Tessel::UISystem* ui = nullptr;
   FrameHookRunner* runner = nullptr;
   std::vector<std::string> journal;
+  // The journal's subscriptions to the loader's four notifications, in the order above.
+  Tessel::MulticastCallback<>::Subscription notes[4] = {};
 };
 
 }  // namespace level_testing

@@ -102,8 +102,8 @@ TEST_F(TemplateLoader, ScreenShotTimelineFrameByFrame) {
   // A second load replaces the first level under the frozen picture.
   engine::SceneObject* oldLevel = Loader().CurrentLevel();
   engine::Ref<engine::SceneObject> oldRef = oldLevel;
-  loader->OnLevelLoading.Add(this, [&] { shotVisibleAtLoading = ShotImage().sceneObject().ActiveInHierarchy(); });
-  loader->OnLevelInstantiated.Add(this, [&] { oldLevelGoneAtInstantiate = !oldRef; });
+  loader->OnLevelLoading.Add([&] { shotVisibleAtLoading = ShotImage().sceneObject().ActiveInHierarchy(); });
+  loader->OnLevelInstantiated.Add([&] { oldLevelGoneAtInstantiate = !oldRef; });
   InFrameHook([&] {
     first = Frame();
     Loader().Load(1);

@@ -64,9 +64,9 @@ class GameSystemTest : public testing_support::EngineTest {
     loader = Tessel::ServiceLocator::GetSystem<Tessel::PrefabLevelLoaderSystem>();
     ASSERT_NE(game, nullptr);
     ASSERT_NE(loader, nullptr);
-    game->OnGamePaused.Add(this, [] { Journal().push_back("OnGamePaused"); });
-    game->OnGameResumed.Add(this, [] { Journal().push_back("OnGameResumed"); });
-    game->OnChangeState.Add(this, [this](GameSystem::State s) {
+    game->OnGamePaused.Add([] { Journal().push_back("OnGamePaused"); });
+    game->OnGameResumed.Add([] { Journal().push_back("OnGameResumed"); });
+    game->OnChangeState.Add([this](GameSystem::State s) {
       Journal().push_back(std::string("OnChangeState ") + StateName(s) + " (was " + StateName(game->GameState()) + ")");
     });
   }
@@ -110,9 +110,11 @@ TEST_F(GameSystemTest, ALoadMakesTheStateLoadingThenGameAndInitialisesTheNewLeve
   PointLoaderAtTestLevels();
   EXPECT_EQ(game->GetLevelRoot(), nullptr) << "no level yet";
   // Subscribed after the game system, so these see the state it has just set.
-  loader->OnLevelLoading.Add(this, [this] { Journal().push_back(std::string("loading: ") + StateName(game->GameState())); });
-  loader->OnLevelUnloaded.Add(this, [this] { Journal().push_back(std::string("unloaded: ") + StateName(game->GameState())); });
-  loader->OnLevelInstantiated.Add(this, [this] {
+  const auto loading =
+      loader->OnLevelLoading.Add([this] { Journal().push_back(std::string("loading: ") + StateName(game->GameState())); });
+  const auto unloaded =
+      loader->OnLevelUnloaded.Add([this] { Journal().push_back(std::string("unloaded: ") + StateName(game->GameState())); });
+  const auto instantiated = loader->OnLevelInstantiated.Add([this] {
     Journal().push_back(std::string("instantiated: ") + StateName(game->GameState()));
   });
   loader->Load(1);
@@ -127,9 +129,9 @@ TEST_F(GameSystemTest, ALoadMakesTheStateLoadingThenGameAndInitialisesTheNewLeve
   StepFrames(6);
   EXPECT_EQ(game->GetLevelRoot()->sceneObject().Name(), "TestLevel3(Clone)") << "follows each level";
   EXPECT_EQ(log->Count(engine::LogLevel::Error) + log->Count(engine::LogLevel::Warning), 0);
-  loader->OnLevelLoading.Remove(this);
-  loader->OnLevelUnloaded.Remove(this);
-  loader->OnLevelInstantiated.Remove(this);
+  loader->OnLevelLoading.Remove(loading);
+  loader->OnLevelUnloaded.Remove(unloaded);
+  loader->OnLevelInstantiated.Remove(instantiated);
 }
 
 TEST_F(GameSystemTest, TheMainCameraIsTakenWhenTheGameHasLoaded) {
@@ -144,7 +146,7 @@ TEST_F(GameSystemTest, KeyRReloadsTheCurrentLevelOnlyWhilePlaying) {
   StepFrames(6);
   ASSERT_EQ(game->GameState(), GameSystem::State::Game);
   int loads = 0;
-  loader->OnLevelLoading.Add(this, [&] { ++loads; });
+  const auto counter = loader->OnLevelLoading.Add([&] { ++loads; });
   auto* input = engine->GetOrAddModule<engine::InputModule>();
   const struct {
     bool paused;
@@ -164,7 +166,7 @@ TEST_F(GameSystemTest, KeyRReloadsTheCurrentLevelOnlyWhilePlaying) {
     EXPECT_EQ(loads, c.loads) << "paused " << c.paused;
   }
   EXPECT_EQ(loader->CurrentLevel()->Name(), "TestLevel1(Clone)") << "the progression's level 0 again";
-  loader->OnLevelLoading.Remove(this);
+  loader->OnLevelLoading.Remove(counter);
 }
 
 TEST_F(GameSystemTest, GameDataHandsOutTheAuthoredSettingsAndRecord) {
