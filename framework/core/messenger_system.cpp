@@ -101,6 +101,30 @@ void MessengerSystem::InternalSend(const IGameEvent& gameEvent) {
   if (log) engine::Log::Info(message);
 }
 
+void MessengerSystem::SendShared(std::shared_ptr<const IGameEvent> gameEvent, float delay) {
+  if (!gameEvent) {
+    engine::Log::Error("[Msg] Send of a null event", this);
+    return;
+  }
+  if (delay > 0)
+    StartRoutine(DelayedSend(std::move(gameEvent), delay));
+  else
+    InternalSend(*gameEvent);
+}
+
+engine::Routine MessengerSystem::DelayedSend(std::shared_ptr<const IGameEvent> gameEvent, float delay) {
+  co_await engine::WaitSeconds{delay};
+  InternalSend(*gameEvent);
+}
+
+// A copy made as the declared class would drop the payload and reach that class's listeners
+// instead of the event's own.
+void MessengerSystem::ReportSlicedSend(const IGameEvent& gameEvent, std::type_index declared) {
+  engine::Log::Error(
+      engine::Format("[Msg] delayed Send of {0} through {1} is not sent: hand it over as a shared pointer",
+                     {gameEvent.ToString(), FullTypeName(declared)}));
+}
+
 void MessengerSystem::DebugLog() const {
   for (const auto& entry : eventTable.All()) {
     const std::string eventName = ShortTypeName(entry->type);

@@ -7,6 +7,7 @@
 //   auto* messenger = ServiceLocator::GetSystem<MessengerSystem>();
 //   messenger->AddListener(BindCallback<&Hud::OnCookiePick>(this));   // in OnCreate
 //   messenger->Send(CookiePickEvent{});
+//   messenger->Send(std::shared_ptr<const IGameEvent>(pending), 1.5f);  // this object, later
 //   messenger->RemoveListeners(this);                                 // in OnDestroy
 //
 // The listener table is static: shared by every messenger and kept for the life of the process,
@@ -57,15 +58,26 @@ class MessengerSystem : public System {
     RemoveListenersOf(detail::IdentityOf(target));
   }
   // Delivers now when delay is 0 or less, otherwise after `delay` seconds of the game clock
-  // (a routine on this messenger: it is dropped if the messenger goes first).
+  // (a routine on this messenger: it is dropped if the messenger goes first). A delayed send
+  // keeps a copy of the event as T, so T must be the event's own class; an event held through
+  // a base class is sent delayed as a shared pointer, which keeps that very object.
   template <class T>
+    requires std::is_base_of_v<IGameEvent, T>
   void Send(const T& gameEvent, float delay = 0) {
-    static_assert(std::is_base_of_v<IGameEvent, T>, "events derive from Tessel::IGameEvent");
-    if (delay > 0) {
-      StartRoutine(DelayedSend<T>(gameEvent, delay));
-      return;
+    if (delay <= 0) {
+      InternalSend(gameEvent);
+    } else if (typeid(gameEvent) != typeid(T)) {
+      ReportSlicedSend(gameEvent, typeid(T));
+    } else {
+      StartRoutine(DelayedSend(std::make_shared<const T>(gameEvent), delay));
     }
-    InternalSend(gameEvent);
+  }
+  // The event object itself is delivered, now or after the delay, to the listeners of its own
+  // class, whatever class the pointer is typed as.
+  template <class T>
+    requires std::is_base_of_v<IGameEvent, T>
+  void Send(std::shared_ptr<T> gameEvent, float delay = 0) {
+    SendShared(std::move(gameEvent), delay);
   }
   // Writes the whole listener table to the log.
   void DebugLog() const;
@@ -92,12 +104,9 @@ class MessengerSystem : public System {
   void RemoveListener(std::type_index type, const UntypedCallback& handler);
   void RemoveListenersOf(const void* target);
   void InternalSend(const IGameEvent& gameEvent);
-
-  template <class T>
-  engine::Routine DelayedSend(T gameEvent, float delay) {
-    co_await engine::WaitSeconds{delay};
-    InternalSend(gameEvent);
-  }
+  void SendShared(std::shared_ptr<const IGameEvent> gameEvent, float delay);
+  engine::Routine DelayedSend(std::shared_ptr<const IGameEvent> gameEvent, float delay);
+  static void ReportSlicedSend(const IGameEvent& gameEvent, std::type_index declared);
 
   static inline EventTable eventTable;
   // One snapshot list per nesting depth of sends, kept for reuse: a send allocates nothing once

@@ -72,7 +72,8 @@ class MulticastCallback {
   // Counting live subscriptions only.
   bool Empty() const { return Count() == 0; }
   int Count() const {
-    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), [](const Entry& e) { return e.OwnerAlive(); }));
+    auto alive = [](const Entry& e) { return e.OwnerAlive(); };
+    return static_cast<int>(std::count_if(_entries.begin(), _entries.end(), alive));
   }
 
   void Invoke(Args... args) {

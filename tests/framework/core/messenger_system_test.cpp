@@ -19,7 +19,9 @@ using V = std::vector<std::string>;
 namespace messenger_test {
 
 struct Ping : Tessel::IGameEvent {};
-struct LoudPing : Ping {};
+struct LoudPing : Ping {
+  int volume = 0;
+};
 struct Pong : Tessel::IGameEvent {
   int n = 0;
 };
@@ -35,6 +37,11 @@ class Ear : public engine::Component {
     if (auto action = std::exchange(onPing, nullptr)) action();
   }
   void OnPingAgain(const Ping&) { Journal().push_back(label + ".OnPingAgain"); }
+  void OnLoudPing(const LoudPing& e) {
+    Journal().push_back(label + ".OnLoudPing" + std::to_string(e.volume));
+    lastLoudPing = &e;
+  }
+  const LoudPing* lastLoudPing = nullptr;
   void OnPong(const Pong& e) { Journal().push_back(label + ".OnPong" + std::to_string(e.n)); }
   void OnOther(const Other&) { Journal().push_back(label + ".OnOther"); }
   void OnNever(const Never&) {}
@@ -199,6 +206,52 @@ TEST_F(Messenger, DelayedSendDeliversOnceAfterTheDelayImmediateOtherwise) {
     messenger->Send(Ping{}, delay);
     EXPECT_EQ(Journal(), (V{"a.OnPing"})) << "delay " << delay;
   }
+}
+
+// A delayed send must reach the listeners of the event's own class with its payload, as an
+// immediate one does; a copy as the declared class would lose both.
+TEST_F(Messenger, ADelayedSendKeepsTheEventsOwnClassAndPayload) {
+  Ear* ear = MakeEar("a");
+  Listen(ear);
+  messenger->AddListener(BindCallback<&Ear::OnLoudPing>(ear));
+  messenger->AddListener(BindCallback<&Ear::OnPong>(ear));
+  LoudPing loud;
+  loud.volume = 9;
+  const auto shared = std::make_shared<LoudPing>(loud);
+  Pong pong;
+  pong.n = 4;
+  const struct {
+    const char* name;
+    std::function<void()> send;
+    V heard;
+    const char* error;
+  } cases[] = {
+      {"by value, its own class", [&] { messenger->Send(loud, 0.5f); }, {"a.OnLoudPing9"}, nullptr},
+      {"by value, payload of another class", [&] { messenger->Send(pong, 0.5f); }, {"a.OnPong4"}, nullptr},
+      {"shared, typed as the base", [&] { messenger->Send(std::shared_ptr<const Ping>(shared), 0.5f); },
+       {"a.OnLoudPing9"}, nullptr},
+      {"shared, typed as the marker", [&] { messenger->Send(std::shared_ptr<Tessel::IGameEvent>(shared), 0.5f); },
+       {"a.OnLoudPing9"}, nullptr},
+      {"shared, no delay", [&] { messenger->Send(std::shared_ptr<const Ping>(shared)); }, {"a.OnLoudPing9"}, nullptr},
+      {"through a base reference: refused", [&] { messenger->Send(static_cast<const Ping&>(loud), 0.5f); }, {},
+       "[Msg] delayed Send of messenger_test.LoudPing through messenger_test.Ping is not sent: hand it over as a "
+       "shared pointer"},
+      {"a null pointer: refused", [&] { messenger->Send(std::shared_ptr<LoudPing>()); }, {},
+       "[Msg] Send of a null event"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Journal().clear();
+    log->Clear();
+    ear->lastLoudPing = nullptr;
+    c.send();
+    StepFrames(40);  // 0.67 s
+    EXPECT_EQ(Journal(), c.heard);
+    EXPECT_EQ(log->Messages(engine::LogLevel::Error), c.error ? V{c.error} : V{});
+  }
+  messenger->Send(std::shared_ptr<Ping>(shared), 0.5f);
+  StepFrames(40);
+  EXPECT_EQ(ear->lastLoudPing, shared.get()) << "the very object that was sent";
 }
 
 TEST_F(Messenger, DebugLogListsEachClassLastRegisteredFirst) {

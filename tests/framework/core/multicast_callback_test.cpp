@@ -93,7 +93,8 @@ TEST_F(MulticastCallbackTest, SubscriptionsOfDestroyedOwnersAreSkippedAndDropped
     engine::SceneObject* root = MakeObject("Level");
     object->transform().SetParent(&root->transform());
     auto* component = object->AddComponent<Publisher>();
-    const engine::Object* owner = c.owner == Owner::SceneObject ? static_cast<const engine::Object*>(object) : component;
+    const engine::Object* owner = object;
+    if (c.owner != Owner::SceneObject) owner = component;
     list.Add(owner, [this](int) { calls.push_back("dead"); });
     Subscriber(list, "after");
     ASSERT_EQ(list.Count(), 3);
