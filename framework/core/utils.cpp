@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/core/transform.hpp"
+#include "engine/render/material.hpp"
 #include "framework/core/type_names.hpp"
 
 namespace Tessel {
@@ -117,6 +118,11 @@ void Utils::CopyRegisteredValues(const std::type_info& sourceClass, const std::t
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("CopyObjectValues: ") + e.what());
   }
+}
+
+void Utils::SetAlpha(engine::Material& material, float value) {
+  material.color.a = value;
+  material.SetFloat("_Alpha", value);
 }
 
 engine::Vec3 Utils::CalculateTransformsCentroid(const std::vector<engine::Transform*>& transforms) {

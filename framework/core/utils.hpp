@@ -22,6 +22,10 @@
 #include "engine/reflect/type_registry.hpp"
 #include "framework/core/file_walk.hpp"
 
+namespace engine {
+class Material;
+}
+
 namespace Tessel {
 
 class Utils {
@@ -80,6 +84,10 @@ class Utils {
   static void CopyObjectValues(const T& source, T& dest) {
     CopyRegisteredValues(typeid(source), typeid(dest), SelfOf(source), SelfOf(dest));
   }
+
+  // Fades a surface: the alpha of its colour (red, green and blue stay) and its "_Alpha" float
+  // both become `value`.
+  static void SetAlpha(engine::Material& material, float value);
 
   // The mean of the world positions; the zero vector (and an error line) for an empty list.
   static engine::Vec3 CalculateTransformsCentroid(const std::vector<engine::Transform*>& transforms);

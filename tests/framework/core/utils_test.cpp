@@ -1,5 +1,5 @@
-// Utilities: copies through the type registry, JSON arrays, the file walk, child search, facing
-// and the small geometry helpers.
+// Utilities: copies through the type registry, JSON arrays, the file walk, child search, facing,
+// fading and particle colours, and the small geometry helpers.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +9,10 @@
 
 #include "engine/core/content.hpp"
 #include "framework/core/json_helper.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/render/particle_burst.hpp"
 #include "framework/core/misc_utils.hpp"
+#include "framework/core/particles_extensions.hpp"
 #include "framework/core/utils.hpp"
 #include "tests/support/engine_fixture.hpp"
 
@@ -274,6 +277,43 @@ TEST_F(SceneHelpers, CentroidIsTheMeanOfWorldPositions) {
   EXPECT_FLOAT_EQ(c.z, 1);
   EXPECT_EQ(Utils::CalculateTransformsCentroid({}), engine::Vec3{});
   EXPECT_EQ(log->Messages(engine::LogLevel::Error), V{"CalculateTransformsCentroid: no transforms"});
+}
+
+// The float "_Alpha" outweighs the colour's alpha where a surface has it, so a fade must set both.
+TEST_F(SceneHelpers, SetAlphaFadesBothTheColourAndTheAlphaFloat) {
+  const struct {
+    const char* name;
+    float colourAlpha;
+    bool hasAlphaFloat;
+  } cases[] = {{"colour only", 1, false}, {"authored _Alpha", 1, true}, {"half faded", 0.5f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* renderer = MakeObject("Cookie")->AddComponent<engine::MeshRenderer>();
+    renderer->material.color = {0.2f, 0.4f, 0.6f, c.colourAlpha};
+    if (c.hasAlphaFloat) renderer->material.SetFloat("_Alpha", c.colourAlpha);
+
+    Utils::SetAlpha(renderer->material, 0.25f);
+    EXPECT_EQ(renderer->material.color, (engine::Color{0.2f, 0.4f, 0.6f, 0.25f}));
+    EXPECT_FLOAT_EQ(renderer->material.GetFloat("_Alpha", -1), 0.25f);
+    EXPECT_FLOAT_EQ(renderer->material.Opacity(), 0.25f);
+    EXPECT_TRUE(renderer->material.IsTransparent());
+    Utils::SetAlpha(renderer->material, 1);
+    EXPECT_FALSE(renderer->material.IsTransparent());
+  }
+}
+
+TEST_F(SceneHelpers, SetColorGivesLiveAndLaterParticlesOneStartColour) {
+  auto* burst = MakeObject("Sparkle")->AddComponent<engine::ParticleBurst>();
+  ASSERT_TRUE(burst->IsPlaying()) << "it plays when activated";
+  const engine::Color gold{1, 0.8f, 0.2f, 1};
+  Tessel::ParticlesExtensions::SetColor(*burst, gold);
+  for (int burstNumber : {1, 2}) {
+    SCOPED_TRACE(burstNumber);
+    ASSERT_FALSE(burst->Particles().empty());
+    const engine::Color c = burst->ColorOf(burst->Particles().front());
+    EXPECT_EQ((engine::Color{c.r, c.g, c.b, 1}), gold);
+    burst->Play();
+  }
 }
 
 TEST(SmallHelpers, RotateTurnsCounterClockwiseAndRandomPicksCoverTheirRange) {
