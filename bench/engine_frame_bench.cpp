@@ -7,6 +7,8 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 namespace {
 
 struct Ticker : engine::Component {

@@ -5,7 +5,7 @@
 #include "engine/anim/animator_module.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/anim/animator_controller.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 namespace {

@@ -3,11 +3,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/content_path.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/reflect/field_codec.hpp"
 
 namespace engine {
 
@@ -202,10 +204,10 @@ class ContentReader {
 
 ContentLibrary::ContentLibrary(std::string root) : _root(std::move(root)) {
   try {
-    _settings = ReadJsonFile("ProjectSettings.json");
+    _settings = std::make_unique<Json>(ReadJsonFile("ProjectSettings.json"));
   } catch (const ContentError& e) {
     Log::Error(e.what());
-    _settings = Json::object();
+    _settings = std::make_unique<Json>(Json::object());
   }
   ReadPalette();
 }

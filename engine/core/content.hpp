@@ -50,7 +50,7 @@ class ContentLibrary {
   const std::string& Root() const { return _root; }
   std::string PathOf(const std::string& relative) const { return _root + "/" + relative; }
   // content/ProjectSettings.json (layers, physics matrix, ...); an empty object when missing.
-  const Json& ProjectSettings() const { return _settings; }
+  const Json& ProjectSettings() const { return *_settings; }
   // content/Palette.json: the game's colours by key, used by every content file; empty when missing.
   const engine::Palette& Palette() const { return _palette; }
 
@@ -83,7 +83,7 @@ class ContentLibrary {
                          std::vector<std::pair<const Component*, Component*>>& pairs);
   void ReadPalette();
   std::string _root;
-  Json _settings;
+  std::unique_ptr<Json> _settings;  // held by pointer: this header does not define Json
   engine::Palette _palette;
   std::unordered_map<std::string, std::unique_ptr<SceneObject>> _templates;
   std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/input/input_module.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/render/active_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"

@@ -1,6 +1,6 @@
 #include "engine/physics/box_collider.hpp"
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 

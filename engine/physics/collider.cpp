@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 

@@ -1,5 +1,7 @@
 #include "engine/physics/collision_matrix.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 
 namespace engine {

@@ -1,7 +1,7 @@
 #include "engine/physics/plane_collider.hpp"
 
 #include "engine/core/transform.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 

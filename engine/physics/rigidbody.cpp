@@ -3,6 +3,7 @@
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/physics_body.hpp"
 #include "engine/physics/physics_world.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 

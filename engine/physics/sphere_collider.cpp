@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 

@@ -1,9 +1,9 @@
 #include "engine/reflect/type_registry.hpp"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/object.hpp"
-#include "engine/core/palette.hpp"
 
 namespace engine {
 namespace {
@@ -23,6 +23,20 @@ std::string ShortOf(const std::string& full) {
   return p == std::string::npos ? full : full.substr(p + 1);
 }
 }  // namespace
+
+std::string JsonTypeName(const Json& j) {
+  switch (j.type()) {
+    case Json::value_t::null: return "null";
+    case Json::value_t::boolean: return "a boolean";
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned: return "an integer";
+    case Json::value_t::number_float: return "a number";
+    case Json::value_t::string: return "a string";
+    case Json::value_t::array: return "a list";
+    case Json::value_t::object: return "an object";
+    default: return "an unsupported value";
+  }
+}
 
 std::string JsonReadContext::PathText() const {
   std::string s;
@@ -203,110 +217,6 @@ bool TypeInfo::CallMethod(void* self, const std::string& name) const {
         return true;
       }
   return false;
-}
-
-// ---- codecs ---------------------------------------------------------------------------------
-
-std::string JsonTypeName(const Json& j) {
-  switch (j.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned: return "an integer";
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
-  }
-}
-
-void WriteEnum(std::type_index t, int value, Json& out) {
-  if (auto* names = TypeRegistry::EnumNames(t))
-    for (auto& [n, v] : *names)
-      if (v == value) {
-        out = n;
-        return;
-      }
-  out = value;
-}
-
-int ReadEnum(std::type_index t, const Json& in, JsonReadContext& c) {
-  const auto* names = TypeRegistry::EnumNames(t);
-  if (in.is_number_integer()) return in.get<int>();
-  if (in.is_string()) {
-    if (names)
-      for (auto& [n, v] : *names)
-        if (n == in.get<std::string>()) return v;
-    c.Fail("unknown value \"" + in.get<std::string>() + "\"");
-  }
-  c.Fail("expected a name or an integer, found " + JsonTypeName(in));
-}
-
-void ReadFloats(const Json& in, JsonReadContext& c, float* out, size_t minCount, size_t maxCount) {
-  if (!in.is_array() || in.size() < minCount || in.size() > maxCount) {
-    c.Fail(minCount == maxCount ? "expected a list of " + std::to_string(minCount) + " numbers"
-                                : "expected a list of " + std::to_string(minCount) + " to " +
-                                      std::to_string(maxCount) + " numbers");
-  }
-  for (size_t i = 0; i < in.size(); ++i) {
-    if (!in[i].is_number()) c.Fail("expected numbers in the list, found " + JsonTypeName(in[i]));
-    out[i] = in[i].get<float>();
-  }
-}
-
-void FieldCodec<Color>::Read(Color& v, const Json& in, JsonReadContext& c) {
-  if (in.is_string()) {
-    const std::string& s = in.get_ref<const std::string&>();
-    if (!s.empty() && s[0] == '#') {
-      auto hex = ParseHexColour(s);
-      if (!hex) c.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
-      v = *hex;
-      return;
-    }
-    if (!c.palette) c.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\" (no palette here)");
-    auto named = c.palette->Find(s);
-    if (!named) c.Fail("unknown palette colour \"" + s + "\" (a key of Palette.json, optionally \"key@alpha\")");
-    v = *named;
-    return;
-  }
-  float f[4] = {1, 1, 1, 1};
-  ReadFloats(in, c, f, 3, 4);
-  v = {f[0], f[1], f[2], f[3]};
-}
-
-Object* ReadReference(const Json& in, JsonReadContext& c, const std::type_info& wanted) {
-  if (in.is_null()) return nullptr;
-  if (!c.resolveRef) c.Fail("references cannot be read here");
-  return c.resolveRef(in, TypeRegistry::Find(wanted), c.PathText());
-}
-
-Json WriteReference(const Object* target, JsonWriteContext& ctx) {
-  if (!target || !ctx.writeRef) return nullptr;
-  return ctx.writeRef(target);
-}
-
-const TypeInfo* FindTypeForCheck(const std::type_info& t) { return TypeRegistry::Find(t); }
-
-static const TypeInfo& RecordType(std::type_index t) {
-  const TypeInfo* info = TypeRegistry::Find(t);
-  if (!info) throw ContentError("", "", std::string("record class not registered: ") + t.name());
-  return *info;
-}
-
-void WriteRecord(std::type_index t, const void* self, Json& out, JsonWriteContext& ctx) {
-  out = Json::object();
-  RecordType(t).WriteJson(self, out, ctx);
-}
-
-void ReadRecord(std::type_index t, void* self, const Json& in, JsonReadContext& c) {
-  const TypeInfo* info = TypeRegistry::Find(t);
-  if (!info) c.Fail(std::string("record class not registered: ") + t.name());
-  info->ReadJson(self, in, c);
-}
-
-void CopyRecord(std::type_index t, const void* src, void* dst, const CopyContext& ctx) {
-  RecordType(t).CopyFields(src, dst, ctx);
 }
 
 }  // namespace engine

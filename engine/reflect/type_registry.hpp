@@ -3,15 +3,12 @@
 // base and its authored fields in declaration order. Creating by name, copying (Instantiate,
 // component copies) and JSON reading and writing (content files, save files) all go through it.
 //
-//   PAWTRAIL_REFLECT(game::Walker, "Walker") {
-//     t.Base<engine::Component>();
-//     t.Field("speed", &game::Walker::speed);
-//     t.Method("Jump", &game::Walker::Jump);
-//   }
+// This header is what users of the registry need; it declares the JSON type but does not
+// define it. A registration block includes engine/reflect/type_builder.hpp (the builder and the
+// field codecs); code that reads or writes JSON values includes <nlohmann/json.hpp>.
 #include <functional>
-#include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -25,6 +22,8 @@ namespace engine {
 class Object;
 class Palette;
 class TypeInfo;
+template <class C>
+class TypeBuilder;  // engine/reflect/type_builder.hpp
 namespace detail {
 template <class C>
 void FillCreate(TypeInfo& info);
@@ -32,6 +31,9 @@ void FillCreate(TypeInfo& info);
 
 // Ordered: files we write keep their fields in declaration order.
 using Json = nlohmann::ordered_json;
+
+// "a string", "a list", ...: for error messages about a value of the wrong kind.
+std::string JsonTypeName(const Json& j);
 
 // A content or data error: names the file and the field path it happened at.
 class ContentError : public std::runtime_error {
@@ -176,78 +178,3 @@ class TypeRegistry {
 };
 
 }  // namespace engine
-
-#include "engine/reflect/field_codec.hpp"
-
-namespace engine {
-
-template <class C>
-class TypeBuilder {
- public:
-  explicit TypeBuilder(TypeInfo& info) : _info(info) {}
-
-  template <class B>
-  TypeBuilder& Base() {
-    static_assert(std::is_base_of_v<B, C>);
-    _info._baseType = std::type_index(typeid(B));
-    _info._toBase = [](void* p) -> void* { return static_cast<B*>(static_cast<C*>(p)); };
-    return *this;
-  }
-
-  template <class F>
-  TypeBuilder& Field(const char* name, F C::*member) {
-    FieldInfo f;
-    f.name = name;
-    f.type = std::type_index(typeid(F));
-    f.isReference = FieldCodec<F>::kIsReference;
-    f.write = [member](const void* self, Json& out, JsonWriteContext& ctx) {
-      FieldCodec<F>::Write(static_cast<const C*>(self)->*member, out, ctx);
-    };
-    f.read = [member](void* self, const Json& in, JsonReadContext& ctx) {
-      FieldCodec<F>::Read(static_cast<C*>(self)->*member, in, ctx);
-    };
-    f.copy = [member](const void* src, void* dst, const CopyContext& ctx) {
-      FieldCodec<F>::Copy(static_cast<const C*>(src)->*member, static_cast<C*>(dst)->*member, ctx);
-    };
-    f.address = [member](void* self) -> void* { return &(static_cast<C*>(self)->*member); };
-    _info._fields.push_back(std::move(f));
-    return *this;
-  }
-
-  TypeBuilder& Method(const char* name, void (C::*method)()) {
-    _info._methods.push_back({name, [method](void* self) { (static_cast<C*>(self)->*method)(); }});
-    return *this;
-  }
-
-  TypeInfo& Info() { return _info; }
-
- private:
-  TypeInfo& _info;
-};
-
-template <class C>
-const TypeInfo* RegisterType(const char* fullName, void (*describe)(TypeBuilder<C>&)) {
-  TypeInfo& info = TypeRegistry::Add(typeid(C), fullName);
-  detail::FillCreate<C>(info);
-  TypeBuilder<C> b(info);
-  describe(b);
-  return &info;
-}
-
-template <class E>
-void RegisterEnum(std::vector<std::pair<std::string, int>> names) {
-  TypeRegistry::RegisterEnum(typeid(E), std::move(names));
-}
-
-}  // namespace engine
-
-#include "engine/reflect/type_builder_impl.hpp"
-
-#define PAWTRAIL_CONCAT_INNER(a, b) a##b
-#define PAWTRAIL_CONCAT(a, b) PAWTRAIL_CONCAT_INNER(a, b)
-// Registers a class with the registry at start-up; the block describes base, fields and methods.
-#define PAWTRAIL_REFLECT(Class, FullName)                                                         \
-  static void PAWTRAIL_CONCAT(pawtrailDescribe_, __LINE__)(::engine::TypeBuilder<Class> & t);     \
-  [[maybe_unused]] static const ::engine::TypeInfo* PAWTRAIL_CONCAT(pawtrailRegistered_, __LINE__) = \
-      ::engine::RegisterType<Class>(FullName, &PAWTRAIL_CONCAT(pawtrailDescribe_, __LINE__));     \
-  static void PAWTRAIL_CONCAT(pawtrailDescribe_, __LINE__)([[maybe_unused]] ::engine::TypeBuilder<Class> & t)

@@ -4,7 +4,7 @@
 
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/render/active_list.hpp"
 #include "engine/render/screen.hpp"
 

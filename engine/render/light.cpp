@@ -1,7 +1,7 @@
 #include "engine/render/light.hpp"
 
 #include "engine/core/transform.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/render/active_list.hpp"
 
 PAWTRAIL_REFLECT(engine::Light, "Light") {

@@ -1,7 +1,7 @@
 #include "engine/render/line_renderer.hpp"
 
 #include "engine/core/transform.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/render/active_list.hpp"
 
 PAWTRAIL_REFLECT(engine::LineRenderer, "LineRenderer") {

@@ -1,5 +1,7 @@
 #include "engine/render/material.hpp"
 
+#include <nlohmann/json.hpp>
+
 namespace engine {
 
 bool Material::HasFloat(const std::string& name) const {

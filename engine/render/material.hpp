@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/math.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/field_codec.hpp"
 
 namespace engine {
 

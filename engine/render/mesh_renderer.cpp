@@ -1,7 +1,7 @@
 #include "engine/render/mesh_renderer.hpp"
 
 #include "engine/core/log.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/render/active_list.hpp"
 #include "engine/render/mesh_library.hpp"
 

@@ -1,7 +1,7 @@
 #include "engine/steering/arrive_mover.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 namespace {

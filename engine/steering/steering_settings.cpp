@@ -1,6 +1,6 @@
 #include "engine/steering/steering_settings.hpp"
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 PAWTRAIL_REFLECT(engine::SteeringSettings, "SteeringSettings") {
   t.Base<engine::Component>();

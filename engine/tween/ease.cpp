@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/core/math.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace engine {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/tween/path_follower.hpp"
 
 #include "engine/core/scene_object.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/tween/tweens.hpp"
 
 namespace engine {

@@ -1,5 +1,7 @@
 #include "engine/ui/bound_operation.hpp"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/log.hpp"
 
 namespace engine {
@@ -55,7 +57,7 @@ bool BoundOperation::Invoke(const Object* context) const {
 
 void FieldCodec<BoundOperation>::Write(const BoundOperation& v, Json& out, JsonWriteContext& ctx) {
   out = Json::object();
-  out["target"] = WriteReference(v.target.Get(), ctx);
+  WriteReference(v.target.Get(), out["target"], ctx);
   out["operation"] = v.operation;
 }
 

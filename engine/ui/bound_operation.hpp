@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/core/scene_object.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/field_codec.hpp"
 
 namespace engine {
 

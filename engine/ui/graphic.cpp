@@ -1,6 +1,6 @@
 #include "engine/ui/graphic.hpp"
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/ui/ui_module.hpp"
 
 namespace engine {

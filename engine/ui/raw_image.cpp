@@ -1,6 +1,6 @@
 #include "engine/ui/raw_image.hpp"
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/ui/draw_list.hpp"
 
 namespace engine {

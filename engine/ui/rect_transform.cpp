@@ -1,6 +1,6 @@
 #include "engine/ui/rect_transform.hpp"
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/ui/ui_layout.hpp"
 
 namespace engine {

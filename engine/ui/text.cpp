@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/ui/draw_list.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/ui_layout.hpp"

@@ -1,6 +1,7 @@
 #include "framework/core/app.hpp"
 
 #include "engine/core/log.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/aspect_manager.hpp"
 
 namespace Tessel {

@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/script_execution_order.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/core/update_system.hpp"

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/entity_manager.hpp"
 #include "framework/core/type_names.hpp"
 

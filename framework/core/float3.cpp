@@ -1,6 +1,6 @@
 #include "framework/core/float3.hpp"
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 PAWTRAIL_REFLECT(Tessel::Float3, "Tessel.Float3") {
   t.Field("x", &Tessel::Float3::x);

@@ -8,11 +8,12 @@
 // Unknown keys of records are ignored. Text that is not an array of T gives an error line and an
 // empty array.
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/type_names.hpp"
 
 namespace Tessel {

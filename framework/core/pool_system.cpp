@@ -4,6 +4,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
 

@@ -1,5 +1,7 @@
 #include "framework/core/scene_field.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 namespace Tessel {
 
 void SceneField::Describe(engine::TypeBuilder<SceneField>& t) {

@@ -1,5 +1,7 @@
 #include "framework/core/sense.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 #include <algorithm>
 
 namespace Tessel {

@@ -1,5 +1,7 @@
 #include "framework/core/service_locator.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 #include <algorithm>
 
 namespace Tessel {

@@ -1,5 +1,7 @@
 #include "framework/core/weak_scene_object.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 namespace Tessel {
 
 void WeakSceneObject::Describe(engine::TypeBuilder<WeakSceneObject>& t) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "engine/platform/analytics.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
 

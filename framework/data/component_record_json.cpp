@@ -1,6 +1,7 @@
 // "$type"-tagged component records, on top of the type registry: the registry creates the class a
 // tag names and reads and writes its fields; this file only adds the tag and the member order of
 // the files (own fields first, base fields last).
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "framework/data/scene_data.hpp"

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/input/input.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/data/debug_options.hpp"
 

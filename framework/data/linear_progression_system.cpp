@@ -4,7 +4,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/platform/preferences.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/data/analytics_system.hpp"
 

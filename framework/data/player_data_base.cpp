@@ -1,5 +1,7 @@
 #include "framework/data/player_data_base.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 namespace Tessel {
 
 void PlayerDataBase::ResetData() {

@@ -1,12 +1,13 @@
 #include "framework/data/player_data_system.hpp"
 
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "engine/core/log.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/files.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
 

@@ -1,5 +1,7 @@
 #include "framework/data/resources_database.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 #include <algorithm>
 
 namespace Tessel {

@@ -1,5 +1,7 @@
 #include "framework/data/resources_system.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 namespace Tessel {
 
 std::optional<std::string> ResourcesSystem::GetFilePathByGuid(const std::string& aGuid) const {

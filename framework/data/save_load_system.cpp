@@ -7,6 +7,7 @@
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/type_names.hpp"
 #include "framework/data/scene_data.hpp"
 

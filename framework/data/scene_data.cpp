@@ -1,5 +1,9 @@
 #include "framework/data/scene_data.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/type_builder.hpp"
+
 namespace Tessel {
 
 std::string WriteSceneData(const SceneData& data) {

@@ -29,7 +29,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/field_codec.hpp"
 #include "framework/core/component_data.hpp"
 
 namespace Tessel {

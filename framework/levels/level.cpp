@@ -2,6 +2,7 @@
 
 #include "engine/core/log.hpp"
 #include "engine/input/input.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/data/linear_progression_system.hpp"
 #include "framework/levels/level_loader_system_base.hpp"

@@ -5,15 +5,16 @@
 #include <stdexcept>
 
 #include "engine/core/content.hpp"
+#include "engine/core/content_path.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/entity_manager.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/core/type_names.hpp"
 #include "framework/data/resources_system.hpp"
 #include "framework/data/scene_data.hpp"
-#include "engine/core/content_path.hpp"
 
 namespace Tessel {
 namespace {

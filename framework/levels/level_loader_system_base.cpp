@@ -1,5 +1,5 @@
 #include "framework/levels/level_loader_system_base.hpp"
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
 

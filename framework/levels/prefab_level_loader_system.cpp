@@ -3,6 +3,7 @@
 #include "engine/core/content.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/ui/ui_system.hpp"
 

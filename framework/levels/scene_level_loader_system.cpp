@@ -7,6 +7,7 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/app.hpp"
 
 namespace Tessel {

@@ -1,6 +1,7 @@
 #include "framework/ui/ui_root.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/ui/ui_panel.hpp"
 #include "framework/ui/ui_system.hpp"

@@ -1,6 +1,7 @@
 #include "framework/ui/ui_system.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/tween/tweens.hpp"
 #include "engine/ui/canvas.hpp"

@@ -1,4 +1,4 @@
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "game/dogs/dog.hpp"
 
 PAWTRAIL_REFLECT(Dog::DogConfig, "Dog.DogConfig") {

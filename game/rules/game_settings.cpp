@@ -1,5 +1,7 @@
 #include "game/rules/game_settings.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 PAWTRAIL_REFLECT(GameSettings, "GameSettings") {
   engine::RegisterEnum<GameSettings::GameMode>({{"Leash", 0}, {"Breadcrumbs", 1}});
   t.Base<Tessel::GameSettingsBase>();

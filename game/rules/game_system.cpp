@@ -2,6 +2,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/levels/level.hpp"
 

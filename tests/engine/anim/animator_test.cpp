@@ -1,6 +1,7 @@
 // Animators running the shipped dog controller (content/Animation/Dog.json) on the real loop,
 // broken controller files, and the procedural pose following the state.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <filesystem>
 #include <fstream>

@@ -8,6 +8,8 @@
 #include "tests/engine/core/hook_recorder.hpp"
 #include "tests/support/engine_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using engine::Ref;
 using engine::SceneObject;
 using testing_support::EngineTest;

@@ -1,5 +1,7 @@
 #include "tests/engine/core/hook_recorder.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 namespace testing_support {
 
 std::vector<std::string>& Journal() {

@@ -1,5 +1,6 @@
 // Collider shapes: world bounds, and authoring bodies and colliders in content.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
 #include "tests/engine/physics/physics_fixture.hpp"

@@ -1,7 +1,8 @@
 // Records nested in records and lists survive a JSON round trip, field order included.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace {
 enum class Mood { Calm, Scared };

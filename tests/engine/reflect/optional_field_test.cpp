@@ -1,9 +1,10 @@
 // Optional fields are written as null when empty and read back as empty from null.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <optional>
 
-#include "engine/reflect/type_registry.hpp"
+#include "engine/reflect/type_builder.hpp"
 
 namespace {
 struct Tagged {

@@ -1,5 +1,6 @@
 // Headless runs: no window, nothing drawn, but the render components exist and keep their data.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
 #include "engine/render/camera.hpp"

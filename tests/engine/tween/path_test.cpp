@@ -1,6 +1,7 @@
 // Paths: their shape by length, the waypoint notifications of a path tween, and the authored
 // path component read from content.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
 #include "engine/tween/path_follower.hpp"

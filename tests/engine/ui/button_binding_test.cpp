@@ -4,6 +4,8 @@
 
 #include "tests/engine/ui/ui_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using engine::Button;
 using testing_support::UiTest;
 

@@ -7,6 +7,8 @@
 #include "framework/core/update_system.hpp"
 #include "tests/framework/content_folder_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using framework_testing::ContentFolderTest;
 using framework_testing::Journal;
 using Tessel::AspectManager;

@@ -10,6 +10,8 @@
 #include "framework/core/update_system.hpp"
 #include "tests/framework/core/framework_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using framework_testing::FrameworkTest;
 using framework_testing::Journal;
 using Tessel::BaseComponent;

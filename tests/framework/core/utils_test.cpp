@@ -16,6 +16,8 @@
 #include "framework/core/utils.hpp"
 #include "tests/support/engine_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using Tessel::JsonHelper;
 using Tessel::MiscUtils;
 using Tessel::Utils;

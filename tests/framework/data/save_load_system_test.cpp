@@ -9,6 +9,8 @@
 #include "framework/data/save_load_system.hpp"
 #include "tests/framework/core/framework_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using Brindle::SaveLoadSystem;
 using framework_testing::FrameworkTest;
 using Tessel::Entity;

@@ -1,5 +1,9 @@
 #include "tests/framework/levels/level_fixture.hpp"
 
+#include <nlohmann/json.hpp>
+
+#include "engine/reflect/type_builder.hpp"
+
 PAWTRAIL_REFLECT(level_testing::ProbeLevel, "Tests.ProbeLevel") { t.Base<Tessel::Level>(); }
 
 namespace level_testing {

@@ -6,6 +6,8 @@
 #include "framework/levels/level_loader_system_base.hpp"
 #include "tests/framework/core/framework_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using framework_testing::Journal;
 using V = std::vector<std::string>;
 

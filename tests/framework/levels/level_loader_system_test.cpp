@@ -13,6 +13,8 @@
 #include "engine/core/content_path.hpp"
 #include "tests/framework/content_folder_fixture.hpp"
 
+#include "engine/reflect/type_builder.hpp"
+
 using Tessel::Entity;
 using Tessel::LevelLoaderSystem;
 

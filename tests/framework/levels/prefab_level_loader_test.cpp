@@ -1,6 +1,7 @@
 // The template loader through the real start-up and game scenes: both transitions replayed
 // frame by frame, the template numbering, and adopting a level already in the scene.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 

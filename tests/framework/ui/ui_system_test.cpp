@@ -1,11 +1,14 @@
 // The panel system on a UiRoot read from content: registry, open stack, blur placement, the
 // one-frame notifications, fades, captures and the error texts.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
 #include "engine/ui/ui.hpp"
 #include "framework/ui/ui_system.hpp"
 #include "tests/framework/core/framework_fixture.hpp"
+
+#include "engine/reflect/type_builder.hpp"
 
 using framework_testing::Journal;
 using Tessel::UIPanel;

@@ -1,6 +1,7 @@
 // The game system's pause flag and state notifications, and how it follows a real level load;
 // the tuning asset in content.
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
 #include "engine/input/input_module.hpp"
@@ -14,6 +15,8 @@
 #include "game/rules/game_settings.hpp"
 #include "game/rules/game_system.hpp"
 #include "tests/support/engine_fixture.hpp"
+
+#include "engine/reflect/type_builder.hpp"
 
 using V = std::vector<std::string>;
 
