@@ -13,6 +13,16 @@
 
 namespace engine {
 
+std::string ContentFileOf(const SceneObject& object) {
+  for (const SceneObject* o = &object; o; o = o->Parent())
+    if (!o->TemplatePath().empty()) return "Resources/" + o->TemplatePath() + ".json";
+  if (const Scene* scene = object.GetScene()) return "scenes/" + scene->Name() + ".json";
+  std::string label = "object \"";
+  label += object.Name();
+  label += '"';
+  return label;
+}
+
 std::string DefaultContentDir() {
   if (const char* env = std::getenv("PAWTRAIL_CONTENT"); env && *env) return env;
   return PAWTRAIL_CONTENT_DIR;
@@ -268,6 +278,7 @@ SceneObject* ContentLibrary::LoadTemplate(const std::string& resourcePath) {
       for (auto& c : o.Children()) mark(*c);
     };
     mark(*root);
+    root->_templatePath = resourcePath;
     SceneObject* raw = root.get();
     _templates[resourcePath] = std::move(root);
     return raw;

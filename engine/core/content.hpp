@@ -89,6 +89,11 @@ class ContentLibrary {
   std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
 };
 
+// The content file an object was authored in, for error lines: "Resources/<path>.json" of the
+// nearest template it is (or was instantiated from) among itself and its parents, else
+// "scenes/<scene>.json" of its scene.
+std::string ContentFileOf(const SceneObject& object);
+
 // The content folder: PAWTRAIL_CONTENT if set, else the build's content folder.
 std::string DefaultContentDir();
 

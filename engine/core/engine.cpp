@@ -369,6 +369,7 @@ SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* paren
   }
   SceneObject* raw = copy.get();
   raw->_name = original.Name() + "(Clone)";
+  raw->_templatePath = original._templatePath;
   std::vector<Component*> comps;
   RegisterTree(*this, *raw, comps);
   for (Component* c : comps) Track(*c);

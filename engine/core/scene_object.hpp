@@ -36,6 +36,9 @@ class SceneObject : public Object {
   void SetActive(bool active);
   // Part of a stored template: never active, never receives hooks.
   bool IsTemplate() const { return _isTemplate; }
+  // The resource path of the template this object is the root of, or that it was instantiated
+  // from; empty for anything else. Errors about authored values name the file through it.
+  const std::string& TemplatePath() const { return _templatePath; }
   // Destroy was called; the object goes at the end of the frame.
   bool IsDestroyQueued() const { return _destroyQueued; }
 
@@ -119,6 +122,7 @@ class SceneObject : public Object {
 
   std::string _name;
   std::string _tag = "Untagged";
+  std::string _templatePath;
   int _layer = 0;
   bool _activeSelf = true;
   bool _activeInHierarchy = false;

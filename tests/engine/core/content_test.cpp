@@ -92,6 +92,11 @@ TEST_F(Content, TemplatesAreNeverActiveAndInstancesRemapReferencesIntoTheCopy) {
   EXPECT_EQ(kidRec->target.Get(), kid);
   EXPECT_EQ(HooksOf("root"), (V{"Create", "Activate"})) << "hooks run before Instantiate returns";
   EXPECT_EQ(Journal(), (V{"root:Create", "root:Activate", "kid:Create", "kid:Activate"})) << "hierarchy order";
+  // Errors about authored values name the template file, also from inside an instance.
+  EXPECT_EQ(tmpl->TemplatePath(), "Pair");
+  EXPECT_EQ(copy->TemplatePath(), "Pair");
+  EXPECT_EQ(engine::ContentFileOf(*kid), "Resources/Pair.json");
+  EXPECT_EQ(engine::ContentFileOf(*parent), "scenes/" + parent->GetScene()->Name() + ".json");
 
   // A live object can be copied too; references pointing outside the tree stay as they are.
   auto* outside = MakeObject("Outside");
