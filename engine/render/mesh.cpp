@@ -101,6 +101,56 @@ std::shared_ptr<Mesh> Mesh::Box(const Vec3& size, const Color& color) {
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::RoundedBox(const Vec3& size, float radius, int segments) {
+  auto m = std::make_shared<Mesh>();
+  const Vec3 h = size * 0.5f;
+  const float r = std::clamp(radius, 0.0f, std::min({h.x, h.y, h.z}));
+  const Vec3 inner{h.x - r, h.y - r, h.z - r};
+  segments = std::max(1, segments);
+  // Grid coordinates along one face axis, from -half to +half: the flat middle, then each
+  // rounded rim in steps that are even in angle (the face covers the first 45 degrees of it).
+  auto axis = [&](float in) {
+    std::vector<float> t;
+    for (int i = segments; i >= 1; --i) t.push_back(-(in + r * std::tan(kPi / 4 * static_cast<float>(i) / static_cast<float>(segments))));
+    t.push_back(-in);
+    if (in > 1e-6f) t.push_back(in);
+    for (int i = 1; i <= segments; ++i) t.push_back(in + r * std::tan(kPi / 4 * static_cast<float>(i) / static_cast<float>(segments)));
+    return t;
+  };
+  // Each face: its normal axis n and sign, and the two axes that span it.
+  for (int n = 0; n < 3; ++n)
+    for (float sign : {1.0f, -1.0f}) {
+      const int u = (n + 1) % 3, v = (n + 2) % 3;
+      const std::vector<float> tu = axis(inner[u]), tv = axis(inner[v]);
+      const uint32_t base = static_cast<uint32_t>(m->vertices.size());
+      for (float a : tu)
+        for (float b : tv) {
+          Vec3 p;
+          p[n] = sign * h[n];
+          p[u] = a;
+          p[v] = b;
+          Vec3 core{std::clamp(p.x, -inner.x, inner.x), std::clamp(p.y, -inner.y, inner.y),
+                    std::clamp(p.z, -inner.z, inner.z)};
+          Vec3 out = p - core;
+          Vec3 normal = out.Length() > 1e-7f ? out.Normalized() : Vec3{};
+          if (normal.Length() < 0.5f) normal[n] = sign;
+          m->vertices.push_back({core + normal * r, normal, Color::White()});
+        }
+      const uint32_t cols = static_cast<uint32_t>(tv.size());
+      for (uint32_t i = 0; i + 1 < tu.size(); ++i)
+        for (uint32_t j = 0; j + 1 < cols; ++j) {
+          uint32_t a = base + i * cols + j, b = a + cols, c = b + 1, d = a + 1;
+          // Cross(u, v) points along +n, so the winding flips on the negative faces.
+          if (sign > 0)
+            for (uint32_t k : {a, b, c, a, c, d}) m->indices.push_back(k);
+          else
+            for (uint32_t k : {a, c, b, a, d, c}) m->indices.push_back(k);
+        }
+    }
+  m->RecalculateBounds();
+  return m;
+}
+
 std::shared_ptr<Mesh> Mesh::Sphere(float radius, int segments, int rings) {
   auto m = std::make_shared<Mesh>();
   std::vector<ProfilePoint> profile;

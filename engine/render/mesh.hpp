@@ -1,7 +1,7 @@
 #pragma once
 // Triangle meshes on the CPU side, and the procedural shapes the game's models are built from.
 // Winding: seen from outside, Cross(b - a, c - a) points along the outward normal.
-// Unit shapes: box 1 x 1 x 1; sphere of diameter 1; cylinder and capsule of diameter 1 and
+// Unit shapes: box 1 x 1 x 1 (also with rounded edges: "RoundedBox", radius 0.12); sphere of diameter 1; cylinder and capsule of diameter 1 and
 // height 2 along y; cone of diameter 1 and height 1 (apex up); plane of 10 x 10 in x-z facing up;
 // quad of 1 x 1 in x-y facing -z. All are centred on their origin.
 #include <cstdint>
@@ -43,6 +43,9 @@ class Mesh {
   size_t TriangleCount() const { return indices.size() / 3; }
 
   static std::shared_ptr<Mesh> Box(const Vec3& size = Vec3::One(), const Color& color = Color::White());
+  // A box whose edges and corners are rounded with `radius` (clamped to half the smallest side),
+  // `segments` steps per quarter round. Smooth normals, so it catches the light like a toy block.
+  static std::shared_ptr<Mesh> RoundedBox(const Vec3& size = Vec3::One(), float radius = 0.12f, int segments = 3);
   static std::shared_ptr<Mesh> Sphere(float radius = 0.5f, int segments = 16, int rings = 10);
   static std::shared_ptr<Mesh> Cylinder(float radius = 0.5f, float height = 2, int segments = 16);
   static std::shared_ptr<Mesh> Capsule(float radius = 0.5f, float height = 2, int segments = 16, int capRings = 4);

@@ -33,7 +33,7 @@ TEST(Mesh, BuiltInShapesWindOutwardAndHaveTheirUnitSizes) {
     Vec3 halfExtents;
   } cases[] = {{"Box", {0.5f, 0.5f, 0.5f}},      {"Sphere", {0.5f, 0.5f, 0.5f}}, {"Cylinder", {0.5f, 1, 0.5f}},
                {"Capsule", {0.5f, 1, 0.5f}},     {"Cone", {0.5f, 0.5f, 0.5f}},   {"Plane", {5, 0, 5}},
-               {"Quad", {0.5f, 0.5f, 0}}};
+               {"Quad", {0.5f, 0.5f, 0}},        {"RoundedBox", {0.5f, 0.5f, 0.5f}}};
   for (const Case& k : cases) {
     engine::MeshPtr m = engine::Meshes::Get(k.name);
     ASSERT_TRUE(m) << k.name;
@@ -47,6 +47,41 @@ TEST(Mesh, BuiltInShapesWindOutwardAndHaveTheirUnitSizes) {
     EXPECT_LE(m->BoundsRadius(), k.halfExtents.Length() + 1e-4f) << k.name;
   }
   EXPECT_EQ(engine::Meshes::Get("Teapot"), nullptr);
+}
+
+TEST(Mesh, RoundedBoxesKeepFlatFacesAndRoundOnlyTheirRims) {
+  // A flat board: the radius is clamped to half its thinnest side, and the middle of each face
+  // stays flat with the face's own normal.
+  struct Case {
+    Vec3 size;
+    float radius;
+  } cases[] = {{{2, 1, 1}, 0.2f}, {{3, 0.1f, 1}, 0.3f}, {{1, 1, 1}, 0}};
+  for (const Case& k : cases) {
+    auto m = Mesh::RoundedBox(k.size, k.radius, 3);
+    const std::string name = "RoundedBox " + std::to_string(k.size.x) + "x" + std::to_string(k.size.y);
+    ExpectOutwardWinding(*m, name);
+    Vec3 hi{};
+    for (const auto& v : m->vertices)
+      for (int a = 0; a < 3; ++a) hi[a] = std::max(hi[a], std::fabs(v.position[a]));
+    EXPECT_TRUE(engine::ApproxEqual(hi, k.size * 0.5f, 1e-4f)) << name;
+    // No vertex sticks out past the rounded corner: every one lies within r of the inner box.
+    const float r = std::min({k.radius, k.size.x / 2, k.size.y / 2, k.size.z / 2});
+    const Vec3 in = k.size * 0.5f - Vec3{r, r, r};
+    int flatTop = 0;
+    for (const auto& v : m->vertices)
+      if (r > 0 && std::fabs(v.position.x) <= in.x + 1e-5f && std::fabs(v.position.z) <= in.z + 1e-5f && v.position.y > 0) {
+        EXPECT_TRUE(engine::ApproxEqual(v.normal, {0, 1, 0}, 1e-4f)) << name;
+        ++flatTop;
+      }
+    if (r > 0) {
+      EXPECT_GE(flatTop, 4) << name << ": the top keeps its flat middle";
+    }
+    for (const auto& v : m->vertices) {
+      Vec3 core{std::clamp(v.position.x, -in.x, in.x), std::clamp(v.position.y, -in.y, in.y),
+                std::clamp(v.position.z, -in.z, in.z)};
+      EXPECT_NEAR((v.position - core).Length(), r, 1e-4f) << name;
+    }
+  }
 }
 
 TEST(Mesh, CombinedShapesKeepOutwardWindingAndTintUnderNonUniformScale) {
