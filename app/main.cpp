@@ -1,6 +1,9 @@
 // pawtrail: the game. It opens a portrait window and plays; `--headless` runs the same loop
 // without a window. `--frames N` stops after N frames, `--screenshot FILE` writes the last frame
-// as a PNG, `--input FILE` replays an input script (engine/input/input_script.hpp).
+// as a PNG, `--input FILE` replays an input script (engine/input/input_script.hpp). Once the game
+// is announced the run loads the level to play (`--level N` picks it); `--print-course` prints
+// that level's course, one section per line, and exits; `--camera-z Z` moves the main camera Z
+// units up the course once the level is in, to look at a stretch of it.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -9,13 +12,40 @@
 #include <vector>
 
 #include "app/frame_pacing.hpp"
+#include "app/level_start.hpp"
 #include "app/run_options.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/wall_clock.hpp"
+#include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
+
+namespace {
+
+// Steps the real start-up until the level is instantiated, then prints its course on standard
+// output; log lines other than information go to standard error, so the output is the course.
+int PrintCourse(engine::Engine& engine, app::LevelStart& levelStart, float dt) {
+  constexpr int kMaxFrames = 3600;
+  for (int i = 0; i < kMaxFrames && !levelStart.Instantiated() && !engine.QuitRequested(); ++i) {
+    engine.Step(dt);
+    levelStart.AfterFrame();
+  }
+  if (!levelStart.Instantiated()) {
+    std::fprintf(stderr, "pawtrail: the level was not instantiated\n");
+    return 1;
+  }
+  const std::vector<std::string> lines = levelStart.CourseLines();
+  if (lines.empty()) {
+    std::fprintf(stderr, "pawtrail: the level has no course\n");
+    return 1;
+  }
+  for (const std::string& line : lines) std::printf("%s\n", line.c_str());
+  return 0;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -58,15 +88,25 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  if (options->printCourse) {
+    engine::Log::SetConsoleEnabled(false);
+    engine::Log::AddSink([](const engine::LogEntry& e) {
+      if (e.level != engine::LogLevel::Info)
+        std::fprintf(stderr, "%s%s\n", e.level == engine::LogLevel::Error ? "[error] " : "[warning] ", e.message.c_str());
+    });
+  }
   engine::Log::Info("Pawtrail " PAWTRAIL_VERSION " starting (data folder " + engine::DataFolder::Path() + ")");
+  app::LevelStart levelStart(options->level);
   if (!engine.LoadSceneNow("Startup")) return 1;
+  const float fixedDt = options->dt.value_or(1.0f / 60.0f);
+  if (options->printCourse) return PrintCourse(engine, levelStart, fixedDt);
 
   // Headless without --frames runs for a few seconds; a window runs until it is closed.
   const bool headless = options->headless;
   const int frames = options->frames.value_or(headless ? 300 : -1);
-  const float fixedDt = options->dt.value_or(1.0f / 60.0f);
   const bool realTime = !options->dt && !headless;
   auto last = app::FrameClock::now();
+  bool cameraMoved = false;
   for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
     float dt = fixedDt;
     if (realTime) {
@@ -77,6 +117,12 @@ int main(int argc, char** argv) {
     }
     if (!options->screenshot.empty() && i == frames - 1) renderer->RequestScreenshot(options->screenshot);
     engine.Step(dt);
+    levelStart.AfterFrame();
+    if (options->cameraZ && levelStart.Instantiated() && !cameraMoved) {
+      cameraMoved = true;
+      if (engine::Camera* camera = engine::Camera::Main())
+        camera->transform().SetPosition(camera->transform().Position() + engine::Vec3{0, 0, *options->cameraZ});
+    }
   }
   engine::Log::Info("Pawtrail stopped after " + std::to_string(engine.Timing().frameCount) + " frames");
   if (!options->screenshot.empty()) {

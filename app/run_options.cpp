@@ -27,7 +27,7 @@ bool ParseFloat(const std::string& s, float& out) {
 
 const char* UsageLine() {
   return "usage: pawtrail [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--now UNIX] "
-         "[--level N] [--seed N] [--input FILE] [--screenshot FILE.png]";
+         "[--level N] [--seed N] [--input FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z]";
 }
 
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -47,6 +47,15 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     float f = 0;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--print-course") {
+      o.printCourse = true;
+    } else if (a == "--camera-z") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseFloat(v, f) || !(f > -10000.0f && f < 10000.0f)) {
+        error = "--camera-z takes a distance along the course, not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.cameraZ = f;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

@@ -17,6 +17,8 @@ struct RunOptions {
   std::optional<int32_t> seed;
   std::string inputScript;
   std::string screenshot;
+  bool printCourse = false;  // print the level's course and exit
+  std::optional<float> cameraZ;  // move the main camera this far up the course once the level is in
   bool help = false;
 };
 

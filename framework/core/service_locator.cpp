@@ -49,6 +49,7 @@ void ServiceLocator::OnPauseChange(bool paused) {
 }
 
 void ServiceLocator::OnGameLoaded() {
+  _gameLoaded = true;
   for (size_t i = 0; i < _systems.size(); ++i)
     if (System* s = _systems[i].Get()) {
       engine::Log::Info("[Core] OnGameLoaded reached " + ShortTypeName(typeid(*s)));

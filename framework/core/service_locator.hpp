@@ -56,6 +56,8 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
   bool Isready() const { return _isReady; }
   // Announces the loaded game to every system in list order.
   void OnGameLoaded();
+  // The game has been announced.
+  bool GameLoaded() const { return _gameLoaded; }
 
   const std::vector<engine::Ref<System>>& Systems() const { return _systems; }
 
@@ -105,6 +107,7 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
 
   std::vector<engine::Ref<System>> _systems;
   bool _isReady = false;
+  bool _gameLoaded = false;
 };
 
 }  // namespace Tessel

@@ -13,6 +13,8 @@ class LinearProgressionSystem : public System {
   static constexpr const char* CurrentLevel = "CurrentLevel";
 
   int32_t GetCurrentLevel() const { return _currentLevel; }
+  // Plays `level` next, for this run only: it is stored with the next win or reset.
+  void SetCurrentLevel(int32_t level) { _currentLevel = level; }
   void WinCurrentLevel();
   void AddRetry() { ++_retries; }
   // Back to level 0, stored at once; the failure count stays.

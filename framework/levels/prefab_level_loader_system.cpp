@@ -52,9 +52,12 @@ std::string PrefabLevelLoaderSystem::TemplatePathFor(int levelNumber) const {
   return _path + _prefix + std::to_string(index + 1);
 }
 
+engine::SceneObject* PrefabLevelLoaderSystem::LevelTemplate() {
+  return engine::Engine::Instance()->Content().LoadTemplate(TemplatePathFor(_levelNumber));
+}
+
 void PrefabLevelLoaderSystem::LoadLevel() {
-  engine::SceneObject* original = engine::Engine::Instance()->Content().LoadTemplate(TemplatePathFor(_levelNumber));
-  if (original) {
+  if (engine::SceneObject* original = LevelTemplate()) {
     _currentLevel = engine::Instantiate(*original);
     NotifyLevelInstantiated();
   }

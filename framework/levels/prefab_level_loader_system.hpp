@@ -51,6 +51,10 @@ class PrefabLevelLoaderSystem : public LevelLoaderSystemBase {
   static void Describe(engine::TypeBuilder<PrefabLevelLoaderSystem>& t);
 
  protected:
+  // The template LoadLevel instantiates for _levelNumber: the one at TemplatePathFor. Null (its
+  // error logged) when there is none. Loaders that keep their templates elsewhere replace it.
+  virtual engine::SceneObject* LevelTemplate();
+
   std::string _path;
   std::string _prefix;
   int32_t _numberOfLevels = 1;

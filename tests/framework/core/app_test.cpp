@@ -72,7 +72,7 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
                     "[Core] OnGameLoaded reached LinearProgressionSystem",
                     "[Core] OnGameLoaded reached SaveLoadSystem",
                     "[Core] OnGameLoaded reached UISystem",
-                    "[Core] OnGameLoaded reached PrefabLevelLoaderSystem",
+                    "[Core] OnGameLoaded reached TrailLevelLoaderSystem",
                     "[Core] OnGameLoaded reached LevelLoaderSystem",
                     "[Core] OnGameLoaded reached GameSystem"};
   EXPECT_EQ(Announcements(*log), announced);

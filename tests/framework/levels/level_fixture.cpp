@@ -21,7 +21,10 @@ void RealContentTest::SetUp() {
   EngineTest::SetUp();
   ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
   StepFrames(2);  // the game scene is in and announced
-  loader = Tessel::ServiceLocator::GetSystem<Tessel::PrefabLevelLoaderSystem>();
+  // The start-up scene registers the game's own loader; these tests are about the template
+  // loader itself, so a plain one takes its place.
+  Tessel::ServiceLocator::RemoveSystem<Tessel::LevelLoaderSystemBase>();
+  loader = Tessel::ServiceLocator::AddSystem<Tessel::PrefabLevelLoaderSystem>();
   ui = Tessel::ServiceLocator::GetSystem<Tessel::UISystem>();
   ASSERT_NE(loader, nullptr);
   ASSERT_NE(ui, nullptr);

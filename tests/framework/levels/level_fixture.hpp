@@ -42,7 +42,7 @@ class RealContentTest : public testing_support::EngineTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The authored loader, pointed at the three test level templates.
+  // A template loader in the authored loader's place, pointed at the three test level templates.
   Tessel::PrefabLevelLoaderSystem& Loader() { return *loader; }
   void InFrameHook(std::function<void()> action) { runner->actions.push_back(std::move(action)); }
   int Frame() const { return static_cast<int>(engine::Time::FrameCount()); }

@@ -10,7 +10,7 @@
 #include "framework/data/player_data_system.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/levels/level.hpp"
-#include "framework/levels/prefab_level_loader_system.hpp"
+#include "game/rules/trail_level_loader_system.hpp"
 #include "game/rules/game_data.hpp"
 #include "game/rules/game_settings.hpp"
 #include "game/rules/game_system.hpp"
@@ -64,7 +64,7 @@ class GameSystemTest : public testing_support::EngineTest {
     ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
     StepFrames(2);
     game = Tessel::ServiceLocator::GetSystem<GameSystem>();
-    loader = Tessel::ServiceLocator::GetSystem<Tessel::PrefabLevelLoaderSystem>();
+    loader = Tessel::ServiceLocator::GetSystem<TrailLevelLoaderSystem>();
     ASSERT_NE(game, nullptr);
     ASSERT_NE(loader, nullptr);
     game->OnGamePaused.Add([] { Journal().push_back("OnGamePaused"); });
@@ -80,13 +80,20 @@ class GameSystemTest : public testing_support::EngineTest {
   void PointLoaderAtTestLevels() {
     const engine::TypeInfo* info = engine::TypeRegistry::Find(typeid(*loader));
     engine::JsonReadContext ctx;
-    for (auto [field, value] : {std::pair<const char*, engine::Json>{"_path", "Levels/Test/"}, {"_prefix", "Level"},
-                                {"_numberOfLevels", 3}, {"_transitionMode", "ScreenShot"}, {"_fadeDuration", 0}})
+    ctx.resolveRef = [this](const engine::Json& v, const engine::TypeInfo*, const std::string&) -> engine::Object* {
+      return engine->Content().LoadTemplate(v.at("template").get<std::string>());
+    };
+    const engine::Json levels = engine::Json::array({{{"template", "Levels/Test/Level1"}},
+                                                     {{"template", "Levels/Test/Level2"}},
+                                                     {{"template", "Levels/Test/Level3"}}});
+    for (auto [field, value] : {std::pair<const char*, engine::Json>{"_predefinedLevelPrefabs", levels},
+                                {"_transitionMode", "ScreenShot"}, {"_fadeDuration", 0}})
       info->FindField(field)->read(info->FromObject(loader), value, ctx);
+    ctx.RunDeferred();
   }
 
   GameSystem* game = nullptr;
-  Tessel::PrefabLevelLoaderSystem* loader = nullptr;
+  TrailLevelLoaderSystem* loader = nullptr;
 };
 
 TEST_F(GameSystemTest, EverySetOfThePauseFlagRaisesItsNotification) {
