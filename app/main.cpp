@@ -3,7 +3,8 @@
 // as a PNG, `--input FILE` replays an input script (engine/input/input_script.hpp). Once the game
 // is announced the run loads the level to play (`--level N` picks it); `--print-course` prints
 // that level's course, one section per line, and exits; `--camera-z Z` moves the main camera Z
-// units up the course once the level is in, to look at a stretch of it.
+// units up the course once the level is in, to look at a stretch of it. `--scene NAME`
+// starts from another scene than "Startup" (a showcase of models, say).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
   }
   engine::Log::Info("Pawtrail " PAWTRAIL_VERSION " starting (data folder " + engine::DataFolder::Path() + ")");
   app::LevelStart levelStart(options->level);
-  if (!engine.LoadSceneNow("Startup")) return 1;
+  if (!engine.LoadSceneNow(options->scene)) return 1;
   const float fixedDt = options->dt.value_or(1.0f / 60.0f);
   if (options->printCourse) return PrintCourse(engine, levelStart, fixedDt);
 

@@ -27,7 +27,8 @@ bool ParseFloat(const std::string& s, float& out) {
 
 const char* UsageLine() {
   return "usage: pawtrail [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--now UNIX] "
-         "[--level N] [--seed N] [--input FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z]";
+         "[--level N] [--seed N] [--input FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z] "
+         "[--scene NAME]";
 }
 
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -103,6 +104,13 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--input") {
       if (!value(v)) return std::nullopt;
       o.inputScript = v;
+    } else if (a == "--scene") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--scene needs a scene name";
+        return std::nullopt;
+      }
+      o.scene = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       o.screenshot = v;

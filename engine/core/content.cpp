@@ -51,6 +51,17 @@ class ContentReader {
     } else {
       obj = std::make_unique<SceneObject>();
     }
+    ReadKeys(*obj, j);
+    return obj;
+  }
+
+  void Finish() { _ctx.RunDeferred(); }
+  JsonReadContext& Context() { return _ctx; }
+
+ private:
+  // Applies an object entry's keys to `obj`, a new object or one made from a template.
+  void ReadKeys(SceneObject& o, const Json& j) {
+    SceneObject* obj = &o;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       const Json& v = it.value();
@@ -59,7 +70,7 @@ class ContentReader {
         obj->_name = String(v);
       } else if (key == "id") {
         std::string id = String(v);
-        if (!_ids.emplace(id, obj.get()).second) _ctx.Fail("the id \"" + id + "\" is used twice");
+        if (!_ids.emplace(id, obj).second) _ctx.Fail("the id \"" + id + "\" is used twice");
       } else if (key == "tag") {
         obj->_tag = String(v);
       } else if (key == "layer") {
@@ -89,23 +100,48 @@ class ContentReader {
         if (!v.is_array()) _ctx.Fail("expected a list of objects");
         for (size_t i = 0; i < v.size(); ++i) {
           JsonReadContext::Scope si(_ctx, "[" + std::to_string(i) + "]");
+          if (v[i].is_object() && v[i].contains("edit")) {
+            EditDescendant(*obj, v[i]);
+            continue;
+          }
           auto child = ReadObject(v[i]);
-          child->_parent = obj.get();
+          child->_parent = obj;
           obj->_children.push_back(std::move(child));
         }
-      } else if (key == "template") {
-        // handled above
+      } else if (key == "template" || key == "edit") {
+        // handled by the caller
       } else {
         _ctx.Fail("unknown key of an object");
       }
     }
-    return obj;
   }
 
-  void Finish() { _ctx.RunDeferred(); }
-  JsonReadContext& Context() { return _ctx; }
+  // {"edit": "Body/Head", ...} changes the existing descendant at that name path (usually one
+  // that came with a template) instead of adding a child: variants of a model recolour or
+  // switch off parts of the shared one.
+  void EditDescendant(SceneObject& root, const Json& j) {
+    JsonReadContext::Scope s(_ctx, "edit");
+    const Json& path = j["edit"];
+    if (!path.is_string() || path.get_ref<const std::string&>().empty()) _ctx.Fail("expected a path of child names");
+    if (j.contains("template")) _ctx.Fail("an edited child cannot take a template");
+    SceneObject* target = &root;
+    const std::string& text = path.get_ref<const std::string&>();
+    for (size_t from = 0; from <= text.size();) {
+      size_t slash = std::min(text.find('/', from), text.size());
+      const std::string name = text.substr(from, slash - from);
+      SceneObject* next = nullptr;
+      for (auto& c : target->_children)
+        if (c->Name() == name) {
+          next = c.get();
+          break;
+        }
+      if (!next) _ctx.Fail("\"" + root.Name() + "\" has no child \"" + text.substr(0, slash) + "\" to edit");
+      target = next;
+      from = slash + 1;
+    }
+    ReadKeys(*target, j);
+  }
 
- private:
   std::string String(const Json& v) {
     if (!v.is_string()) _ctx.Fail("expected a string, found " + JsonTypeName(v));
     return v.get<std::string>();

@@ -8,6 +8,9 @@
 //    "template": "Dogs/Beagle",                       (optional: start from a copy of a template)
 //    "components": [{"type": "Rigidbody", "enabled": true, "fields": {"mass": 2}}],
 //    "children": [ ... ]}
+// In an object made from a template, a child entry {"edit": "Body/Head", ...} changes the
+// descendant at that path of child names (its keys as above, components edited by class)
+// instead of adding a child; an unknown path is an error naming it.
 // A scene file is {"objects": [ ... ]}; a template file is one object; a data asset is
 // {"type": "GameSettings", "fields": { ... }}.
 // Colours are "#rrggbb[aa]", a list of 3 or 4 numbers, or a key of content/Palette.json

@@ -209,6 +209,31 @@ std::shared_ptr<Mesh> Mesh::Quad(float width, float height) {
   return m;
 }
 
+std::shared_ptr<Mesh> Mesh::Torus(float majorRadius, float minorRadius, int segments, int sides) {
+  auto m = std::make_shared<Mesh>();
+  // The tube's cross-section turned about y; the profile runs over the top, outward and back in.
+  std::vector<ProfilePoint> profile;
+  sides = std::max(3, sides);
+  for (int i = 0; i <= sides; ++i) {
+    float t = 2 * kPi * static_cast<float>(i) / static_cast<float>(sides);
+    profile.push_back({majorRadius + minorRadius * std::sin(t), minorRadius * std::cos(t), std::sin(t), std::cos(t)});
+  }
+  AddLathe(*m, profile, std::max(3, segments));
+  m->RecalculateBounds();
+  return m;
+}
+
+std::shared_ptr<Mesh> Mesh::Hemisphere(float radius, int segments, int rings) {
+  auto m = std::make_shared<Mesh>();
+  segments = std::max(3, segments);
+  std::vector<ProfilePoint> profile;
+  AddHemisphere(profile, radius, 0, 0, kPi / 2, std::max(1, rings));
+  AddLathe(*m, profile, segments);
+  AddDisc(*m, 0, radius, false, segments);
+  m->RecalculateBounds();
+  return m;
+}
+
 std::shared_ptr<Mesh> Mesh::Combine(const std::vector<MeshPart>& parts) {
   auto m = std::make_shared<Mesh>();
   for (const MeshPart& part : parts) {

@@ -1,9 +1,11 @@
 #pragma once
 // Triangle meshes on the CPU side, and the procedural shapes the game's models are built from.
 // Winding: seen from outside, Cross(b - a, c - a) points along the outward normal.
-// Unit shapes: box 1 x 1 x 1 (also with rounded edges: "RoundedBox", radius 0.12); sphere of diameter 1; cylinder and capsule of diameter 1 and
-// height 2 along y; cone of diameter 1 and height 1 (apex up); plane of 10 x 10 in x-z facing up;
-// quad of 1 x 1 in x-y facing -z. All are centred on their origin.
+// Unit shapes: box 1 x 1 x 1 (also with rounded edges: "RoundedBox", radius 0.12); sphere of
+// diameter 1; cylinder and capsule of diameter 1 and height 2 along y; cone of diameter 1 and
+// height 1 (apex up); plane of 10 x 10 in x-z facing up; quad of 1 x 1 in x-y facing -z; torus
+// lying in x-z, 1 across and 0.25 thick; hemisphere (a dome) of diameter 1 standing on its flat
+// side at y 0, 0.5 high. All but the hemisphere are centred on their origin.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -52,6 +54,9 @@ class Mesh {
   static std::shared_ptr<Mesh> Cone(float radius = 0.5f, float height = 1, int segments = 16);
   static std::shared_ptr<Mesh> Plane(float sizeX = 10, float sizeZ = 10);
   static std::shared_ptr<Mesh> Quad(float width = 1, float height = 1);
+  static std::shared_ptr<Mesh> Torus(float majorRadius = 0.375f, float minorRadius = 0.125f, int segments = 24,
+                                     int sides = 12);
+  static std::shared_ptr<Mesh> Hemisphere(float radius = 0.5f, int segments = 16, int rings = 5);
   // One mesh from several, each moved by its matrix and tinted by its colour.
   static std::shared_ptr<Mesh> Combine(const std::vector<MeshPart>& parts);
 

@@ -9,7 +9,8 @@ std::map<std::string, MeshPtr>& Library() {
   static std::map<std::string, MeshPtr> meshes = {
       {"Box", Mesh::Box()},       {"Sphere", Mesh::Sphere()}, {"Cylinder", Mesh::Cylinder()},
       {"Capsule", Mesh::Capsule()}, {"Cone", Mesh::Cone()},   {"Plane", Mesh::Plane()},
-      {"Quad", Mesh::Quad()},     {"RoundedBox", Mesh::RoundedBox()},
+      {"Quad", Mesh::Quad()},     {"RoundedBox", Mesh::RoundedBox()}, {"Torus", Mesh::Torus()},
+      {"Hemisphere", Mesh::Hemisphere()},
   };
   return meshes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Meshes by name, so content files and copies refer to a mesh by a string. The built-in shapes
-// are "Box", "RoundedBox", "Sphere", "Cylinder", "Capsule", "Cone", "Plane" and "Quad"; game code registers
+// are "Box", "RoundedBox", "Sphere", "Cylinder", "Capsule", "Cone", "Plane", "Quad", "Torus"
+// and "Hemisphere" (unit sizes in mesh.hpp); game code registers
 // its composed models (Mesh::Combine) under names of its own.
 #include <string>
 #include <vector>

@@ -124,8 +124,11 @@ TEST_F(DogAnimator, TheProceduralPoseWalksJumpsAndFallsWithTheState) {
   auto made = engine->Content().ReadObject(engine::Json::parse(R"({
     "name": "PosedModel",
     "components": [{"type": "Animator", "fields": {"controller": {"asset": "Animation/Dog"}}},
-                   {"type": "ProceduralPose", "fields": {"body": "body", "legs": ["left", "right"]}}],
-    "children": [{"name": "Body", "id": "body", "position": [0, 0.4, 0]},
+                   {"type": "ProceduralPose", "fields": {"body": "body", "legs": ["left", "right"],
+                    "arms": ["armL", "armR"], "armSwing": 40, "tail": "tail", "tailWag": 20, "tailWagRate": 2}}],
+    "children": [{"name": "Body", "id": "body", "position": [0, 0.4, 0],
+                  "children": [{"name": "ArmL", "id": "armL"}, {"name": "ArmR", "id": "armR"},
+                               {"name": "Tail", "id": "tail"}, {"name": "Head"}]},
                  {"name": "LegL", "id": "left"}, {"name": "LegR", "id": "right"}]
   })"),
                                                   "test");
@@ -136,18 +139,45 @@ TEST_F(DogAnimator, TheProceduralPoseWalksJumpsAndFallsWithTheState) {
   ASSERT_TRUE(animator && pose);
   SceneObject* body = model->Children()[0].get();
   std::vector<SceneObject*> legs{model->Children()[1].get(), model->Children()[2].get()};
+  std::vector<SceneObject*> arms{body->Children()[0].get(), body->Children()[1].get()};
+  SceneObject* tail = body->Children()[2].get();
+  SceneObject* head = body->Children()[3].get();
   auto lift = [&] { return body->transform().LocalPosition().y - 0.4f; };
-  auto swing = [&](int leg) { return Quat::Angle(Quat::Identity(), legs[leg]->transform().LocalRotation()); };
+  auto swing = [&](SceneObject* o) { return Quat::Angle(Quat::Identity(), o->transform().LocalRotation()); };
+  // Positive when the bone's forward tips down (a limb swinging forward about x).
+  auto pitch = [&](SceneObject* o) { return -(o->transform().LocalRotation() * engine::Vec3::Forward()).y; };
+
+  // Idle: the tail wags, limbs stay still.
+  float widestWag = 0;
+  for (int i = 0; i < 30; ++i) {
+    StepFrames(1);
+    widestWag = std::max(widestWag, swing(tail));
+    EXPECT_LT(swing(legs[0]), 1e-3f);
+  }
+  EXPECT_GT(widestWag, 15.0f);
+  EXPECT_LE(widestWag, 20 + 1e-3f);
 
   animator->SetFloat("Speed", 1.5f);
-  float widest = 0;
+  float widest = 0, widestArm = 0;
+  int against = 0, moving = 0;
   for (int i = 0; i < 60; ++i) {
     StepFrames(1);
-    widest = std::max(widest, swing(0));
-    EXPECT_NEAR(swing(0), swing(1), 1e-3f) << "legs swing in opposite phase, equally far";
+    widest = std::max(widest, swing(legs[0]));
+    widestArm = std::max(widestArm, swing(arms[0]));
+    EXPECT_NEAR(swing(legs[0]), swing(legs[1]), 1e-3f) << "legs swing in opposite phase, equally far";
+    EXPECT_NEAR(swing(arms[0]), swing(arms[1]), 1e-3f);
+    if (std::fabs(pitch(legs[0])) > 0.1f) {
+      ++moving;
+      if (pitch(legs[0]) * pitch(arms[0]) < 0) ++against;
+    }
   }
   EXPECT_GT(widest, 25.0f);
   EXPECT_LE(widest, pose->stride + 1e-3f);
+  EXPECT_GT(widestArm, 30.0f);
+  EXPECT_LE(widestArm, 40 + 1e-3f);
+  EXPECT_GT(moving, 10);
+  EXPECT_EQ(against, moving) << "an arm swings against the leg of its side";
+  EXPECT_EQ(head->transform().LocalRotation(), Quat::Identity()) << "the head is left to whoever aims it";
 
   animator->SetFloat("Speed", 0);
   animator->SetTrigger("Scare");
@@ -162,6 +192,7 @@ TEST_F(DogAnimator, TheProceduralPoseWalksJumpsAndFallsWithTheState) {
   animator->SetTrigger("die");
   StepFrames(120);
   EXPECT_NEAR(Quat::Angle(Quat::Identity(), body->transform().LocalRotation()), 90, 0.5f);
+  EXPECT_LT(swing(tail), 1.0f) << "a fallen dog does not wag";
   StepFrames(60);
   EXPECT_NEAR(Quat::Angle(Quat::Identity(), body->transform().LocalRotation()), 90, 0.5f) << "it stays down";
 }

@@ -107,6 +107,35 @@ TEST_F(Content, TemplatesAreNeverActiveAndInstancesRemapReferencesIntoTheCopy) {
   EXPECT_EQ(second->GetComponent<HookRecorder>()->peer.Get(), secondKid);
 }
 
+TEST_F(Content, AVariantEditsTheTemplatesChildrenByPathAndLeavesTheTemplateAlone) {
+  Write("Resources/Nest.json", R"({"name": "Nest", "children": [{"template": "Pair", "name": "Inner"}]})");
+  Write("Resources/Variant.json", R"({
+    "name": "Variant", "template": "Nest",
+    "children": [
+      {"edit": "Inner/Kid", "id": "kid", "position": [0, 9, 0], "active": false,
+       "components": [{"type": "HookRecorder", "fields": {"label": "edited"}}]},
+      {"name": "Extra", "components": [{"type": "HookRecorder", "fields": {"label": "extra", "target": "kid"}}]}
+    ]})");
+  SceneObject* variant = engine->Content().LoadTemplate("Variant");
+  ASSERT_NE(variant, nullptr);
+  ASSERT_EQ(variant->Children().size(), 2u) << "the edit adds no child";
+  SceneObject& inner = *variant->Children()[0];
+  ASSERT_EQ(inner.Children().size(), 1u);
+  SceneObject& kid = *inner.Children()[0];
+  EXPECT_TRUE(engine::ApproxEqual(kid.transform().LocalPosition(), {0, 9, 0}));
+  EXPECT_FALSE(kid.ActiveSelf());
+  ASSERT_EQ(kid.Components().size(), 1u) << "a component of the same class is edited, not added";
+  auto* kidRec = kid.GetComponent<HookRecorder>();
+  EXPECT_EQ(kidRec->label, "edited");
+  EXPECT_EQ(kidRec->target.Get(), &kid) << "fields not named keep the template's values";
+  EXPECT_EQ(variant->Children()[1]->GetComponent<HookRecorder>()->target.Get(), &kid) << "ids name edited parts";
+
+  SceneObject* pair = engine->Content().LoadTemplate("Pair");
+  SceneObject& original = *pair->Children()[0];
+  EXPECT_TRUE(engine::ApproxEqual(original.transform().LocalPosition(), {1, 2, 3}));
+  EXPECT_EQ(original.GetComponent<HookRecorder>()->label, "kid");
+}
+
 TEST_F(Content, DataAssetsAreReadOnceAndShared) {
   auto* t = engine->Content().LoadAsset<Tuning>("Tuning");
   ASSERT_NE(t, nullptr);
@@ -218,7 +247,10 @@ INSTANTIATE_TEST_SUITE_P(
                 R"({"components": [{"type": "HookRecorder", "fields": {"target": "ghost"}}]})",
                 "field components[0].fields.target: no object with the id \"ghost\""},
         BadCase{"bad layer", "BadLayer", R"({"layer": "Lava"})", "field layer: unknown layer \"Lava\""},
-        BadCase{"unknown key", "UnknownKey", R"({"colour": [1, 0, 0]})", "field colour: unknown key"}),
+        BadCase{"unknown key", "UnknownKey", R"({"colour": [1, 0, 0]})", "field colour: unknown key"},
+        BadCase{"edit of a missing child", "BadEdit",
+                R"({"name": "BadEdit", "template": "Pair", "children": [{"edit": "Kid/Paw", "active": false}]})",
+                "field children[0].edit: \"BadEdit\" has no child \"Kid/Paw\" to edit"}),
     [](const auto& info) {
       std::string n = info.param.label;
       for (auto& ch : n)

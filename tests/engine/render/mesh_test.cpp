@@ -33,7 +33,8 @@ TEST(Mesh, BuiltInShapesWindOutwardAndHaveTheirUnitSizes) {
     Vec3 halfExtents;
   } cases[] = {{"Box", {0.5f, 0.5f, 0.5f}},      {"Sphere", {0.5f, 0.5f, 0.5f}}, {"Cylinder", {0.5f, 1, 0.5f}},
                {"Capsule", {0.5f, 1, 0.5f}},     {"Cone", {0.5f, 0.5f, 0.5f}},   {"Plane", {5, 0, 5}},
-               {"Quad", {0.5f, 0.5f, 0}},        {"RoundedBox", {0.5f, 0.5f, 0.5f}}};
+               {"Quad", {0.5f, 0.5f, 0}},        {"RoundedBox", {0.5f, 0.5f, 0.5f}},
+               {"Torus", {0.5f, 0.125f, 0.5f}},  {"Hemisphere", {0.5f, 0.5f, 0.5f}}};
   for (const Case& k : cases) {
     engine::MeshPtr m = engine::Meshes::Get(k.name);
     ASSERT_TRUE(m) << k.name;
@@ -82,6 +83,13 @@ TEST(Mesh, RoundedBoxesKeepFlatFacesAndRoundOnlyTheirRims) {
       EXPECT_NEAR((v.position - core).Length(), r, 1e-4f) << name;
     }
   }
+}
+
+TEST(Mesh, TheDomeStandsOnTheGround) {
+  auto dome = Mesh::Hemisphere();
+  float lowest = 1;
+  for (const auto& v : dome->vertices) lowest = std::min(lowest, v.position.y);
+  EXPECT_NEAR(lowest, 0, 1e-6f);
 }
 
 TEST(Mesh, CombinedShapesKeepOutwardWindingAndTintUnderNonUniformScale) {
