@@ -1,0 +1,42 @@
+#pragma once
+// The home zone at the end of the course: a trigger volume tagged "GoalZone". When the level has
+// loaded it draws how many of the level's dogs must be brought home (a percentage from
+// GameSettings.goalSaveDogsRange); `_target` is where saved dogs run to.
+//
+//   auto* zone = engine::SceneObject::FindWithTag("GoalZone")->GetComponent<GoalZone>();
+//   popup->SetText("Save {0} dogs!", {std::to_string(zone->MinimumDogsToWin())});
+#include <cstdint>
+
+#include "engine/core/component.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/reflect/type_registry.hpp"
+
+namespace Tessel {
+class LevelLoaderSystemBase;
+}
+
+class GoalZone : public engine::Component {
+ public:
+  // Where saved dogs run to; null when not authored.
+  engine::Transform* Target() const { return _target ? &_target->transform() : nullptr; }
+  int MinimumDogsToWin() const { return _minimumDogsToWin; }
+  int SavedDogs() const { return _savedDogs; }
+  bool AllAtHome() const { return _allAtHome; }
+
+  // Draws the number of dogs to save for `dogsInScene` dogs: p percent, p drawn from
+  // [range.x, range.y) of the shared generator, rounded to the nearest whole dog (halves to even).
+  static int DrawMinimumDogsToWin(int dogsInScene, int rangeMin, int rangeMaxExclusive);
+
+  void OnCreate() override;
+  void OnDestroy() override;
+  void OnLevelLoaded();
+
+  static void Describe(engine::TypeBuilder<GoalZone>& t);
+
+ private:
+  engine::Ref<engine::SceneObject> _target;
+  int32_t _minimumDogsToWin = 1;
+  bool _allAtHome = false;
+  int32_t _savedDogs = 0;
+  engine::Ref<Tessel::LevelLoaderSystemBase> _levelLoader;
+};
