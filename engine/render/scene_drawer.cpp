@@ -209,7 +209,7 @@ void SceneDrawer::DrawShadows(const Mat4& viewProjection) {
     float strength = s->CurrentStrength();
     if (strength <= 0.001f) continue;
     Vec3 p = s->transform().Position();
-    blobs.push_back({{p.x, s->groundHeight + 0.02f, p.z, s->radius}, strength});
+    blobs.push_back({{p.x, s->CurrentGroundHeight() + 0.02f, p.z, s->radius}, strength});
   }
   if (blobs.empty()) return;
   static const float corners[] = {-1, -1, 1, -1, 1, 1, -1, -1, 1, 1, -1, 1};

@@ -174,6 +174,20 @@ TEST_F(WindowRenderTest, SeeThroughSurfacesLinesAndShadowsBlendOverWhatIsBehind)
   ExpectColor(away, Color::White(), "ground");
   EXPECT_LT(under.r, 0.7f);
   EXPECT_GT(under.r, 0.3f);
+
+  // A figure standing on a raised floor: a shadow at the ground height would lie under the floor;
+  // one on its feet lies on the floor, at full strength.
+  auto* raised = AddShape("Plane", {0, 0.1f, 0}, Color::White());
+  raised->transform().SetLocalScale({3, 1, 3});
+  shadowed->transform().SetPosition({0, 0.1f, 0});
+  auto* blob = shadowed->GetComponent<engine::BlobShadow>();
+  StepFrames(1);
+  ExpectColor(Pixel(135, 240), Color::White(), "hidden under the raised floor");
+  blob->onFeet = true;
+  EXPECT_FLOAT_EQ(blob->CurrentGroundHeight(), 0.1f);
+  EXPECT_FLOAT_EQ(blob->CurrentStrength(), blob->strength);
+  StepFrames(1);
+  EXPECT_LT(Pixel(135, 240).r, 0.7f) << "on the raised floor";
 }
 
 engine::Routine CaptureAtEndOfFrame(std::shared_ptr<engine::Texture>& out) {

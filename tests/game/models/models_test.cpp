@@ -137,7 +137,9 @@ TEST_F(Models, TheWalkerStandsAboutOnePointSevenFacesForwardAndWalksWithSpeed) {
   ASSERT_TRUE(eye && pack);
   EXPECT_GT(eye->transform().Position().z, 0.1f) << "the face looks along +z";
   EXPECT_LT(pack->transform().Position().z, -0.1f);
-  EXPECT_NE(walker->GetComponent<engine::BlobShadow>(), nullptr);
+  auto* shadow = walker->GetComponent<engine::BlobShadow>();
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(shadow->onFeet) << "the shadow follows a raised pavement";
 
   auto* animator = walker->GetComponent<engine::Animator>();
   ASSERT_NE(animator, nullptr);
@@ -182,7 +184,9 @@ TEST_F(Models, EveryCorgiSkinHasTheDogsSizeAHeadBoneAndTheDogsAnimation) {
     ASSERT_NE(pose, nullptr);
     EXPECT_EQ(pose->legs.size(), 4u);
     EXPECT_EQ(pose->tail.Get(), Find(*dog, "Body/Tail"));
-    EXPECT_NE(dog->GetComponent<engine::BlobShadow>(), nullptr);
+    auto* shadow = dog->GetComponent<engine::BlobShadow>();
+    ASSERT_NE(shadow, nullptr);
+    EXPECT_TRUE(shadow->onFeet);
     auto* animator = dog->GetComponent<engine::Animator>();
     ASSERT_NE(animator, nullptr);
     for (const char* p : {"Speed", "Scare", "die"}) EXPECT_TRUE(animator->HasParameter(p)) << skin << " " << p;
@@ -230,13 +234,19 @@ TEST_F(Models, TheLinkMarkBouncesBrightAboveTheDogAndTheCrumbLiesFlat) {
   }
   EXPECT_GT(low, 0.7f) << "clear of a dog's ears";
   EXPECT_GT(high - low, 0.1f) << "it bounces";
-  // Brightness, not hue, sets it apart: the pin is unlit white.
+  // Brightness and shape, not hue, set it apart: a white centre in a dark rim reads on lawn,
+  // pavement, zebra stripes and asphalt alike.
+  float brightest = 0, darkest = 1;
   for (auto& part : pin->Children()) {
     auto* r = part->GetComponent<engine::MeshRenderer>();
     ASSERT_NE(r, nullptr);
-    EXPECT_EQ(r->material.shading, engine::Shading::Unlit) << part->Name();
-    EXPECT_GT(std::min({r->material.color.r, r->material.color.g, r->material.color.b}), 0.95f) << part->Name();
+    const engine::Color k = r->material.color;
+    const float luma = 0.2126f * k.r + 0.7152f * k.g + 0.0722f * k.b;
+    if (r->material.shading == engine::Shading::Unlit) brightest = std::max(brightest, luma);
+    darkest = std::min(darkest, luma);
   }
+  EXPECT_GT(brightest, 0.95f);
+  EXPECT_LT(darkest, 0.25f);
 
   SceneObject* crumb = Make("Models/BreadcrumbMark");
   ASSERT_NE(crumb, nullptr);
