@@ -36,7 +36,12 @@ Pose PoseOf(const AnimatorState* state, float t, const ProceduralPose& p) {
       pose.lift = p.jumpHeight * 4 * t * (1 - t);
       pose.wag = 1;
       break;
-    case PoseMotion::Fall: pose.roll = p.fallAngle * t * t * (3 - 2 * t); break;
+    case PoseMotion::Fall: {
+      const float s = t * t * (3 - 2 * t);
+      pose.roll = p.fallAngle * s;
+      pose.lift = -p.fallDrop * s;
+      break;
+    }
   }
   return pose;
 }
@@ -100,4 +105,5 @@ PAWTRAIL_REFLECT(engine::ProceduralPose, "ProceduralPose") {
   t.Field("bob", &engine::ProceduralPose::bob);
   t.Field("jumpHeight", &engine::ProceduralPose::jumpHeight);
   t.Field("fallAngle", &engine::ProceduralPose::fallAngle);
+  t.Field("fallDrop", &engine::ProceduralPose::fallDrop);
 }

@@ -7,7 +7,7 @@
 //         with a speed parameter ("Speed") steps faster as the parameter grows. Arms swing
 //         against the legs (arm i with leg i's opposite), the body leans into the walk.
 //   Jump  the body leaps up and lands over one play (a scare).
-//   Fall  the body rolls over onto its side and stays there (dying).
+//   Fall  the body rolls over onto its side, sinking by `fallDrop`, and stays there (dying).
 // A tail wags about its own up axis on a clock of its own (`tailWagRate` wags a second), fully
 // while idle or leaping, half while walking, not at all once fallen.
 // Bones are moved relative to the rest pose they had at the pose's first frame. The body
@@ -36,6 +36,7 @@ class ProceduralPose : public Component {
   float bob = 0.05f;                  // height of the walking bob
   float jumpHeight = 0.5f;
   float fallAngle = 90;               // degrees rolled when fallen
+  float fallDrop = 0;                 // how far the body sinks as it falls, so it lies on the ground
 
   void OnFirstFrame() override;
   void OnLateFrame() override;

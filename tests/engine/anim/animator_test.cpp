@@ -125,7 +125,7 @@ TEST_F(DogAnimator, TheProceduralPoseWalksJumpsAndFallsWithTheState) {
     "name": "PosedModel",
     "components": [{"type": "Animator", "fields": {"controller": {"asset": "Animation/Dog"}}},
                    {"type": "ProceduralPose", "fields": {"body": "body", "legs": ["left", "right"],
-                    "arms": ["armL", "armR"], "armSwing": 40, "tail": "tail", "tailWag": 20, "tailWagRate": 2}}],
+                    "arms": ["armL", "armR"], "armSwing": 40, "tail": "tail", "tailWag": 20, "tailWagRate": 2, "fallDrop": 0.3}}],
     "children": [{"name": "Body", "id": "body", "position": [0, 0.4, 0],
                   "children": [{"name": "ArmL", "id": "armL"}, {"name": "ArmR", "id": "armR"},
                                {"name": "Tail", "id": "tail"}, {"name": "Head"}]},
@@ -193,6 +193,7 @@ TEST_F(DogAnimator, TheProceduralPoseWalksJumpsAndFallsWithTheState) {
   StepFrames(120);
   EXPECT_NEAR(Quat::Angle(Quat::Identity(), body->transform().LocalRotation()), 90, 0.5f);
   EXPECT_LT(swing(tail), 1.0f) << "a fallen dog does not wag";
+  EXPECT_NEAR(lift(), -0.3f, 1e-3f) << "it lies on the ground";
   StepFrames(60);
   EXPECT_NEAR(Quat::Angle(Quat::Identity(), body->transform().LocalRotation()), 90, 0.5f) << "it stays down";
 }
