@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
-dir=build; type=RelWithDebInfo; extra=()
+# The ordinary build is Release, the sanitizer build Debug: between them CI compiles at the
+# highest and the lowest optimisation level, where optimisation-dependent warnings differ most.
+dir=build; type=Release; extra=()
 if [ "${SANITIZE:-0}" = 1 ]; then
   dir=build-asan; type=Debug; extra=(-DPAWTRAIL_SANITIZE=ON -DPAWTRAIL_BENCH=OFF)
   # The leak checker's scan of thread-local storage can crash inside Mesa's driver threads

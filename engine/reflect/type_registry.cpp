@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.hpp"
+#include "engine/reflect/class_manifest.hpp"
 
 namespace engine {
 namespace {
@@ -85,6 +86,8 @@ const TypeInfo* TypeRegistry::Find(std::type_index t) {
 }
 
 const TypeInfo* TypeRegistry::FindByName(const std::string& name) {
+  // Every lookup by name runs after start-up, when all registration blocks that were linked have run.
+  [[maybe_unused]] static const bool linked = (RequireLinkedClasses(), true);
   Registry& r = Get();
   auto it = r.byName.find(name);
   if (it != r.byName.end()) return it->second;
