@@ -58,6 +58,12 @@ Engine::~Engine() {
 
 Engine* Engine::Instance() { return g_engine; }
 
+bool Engine::IsPressClaimed(Vec2 screenPosition) const {
+  for (const auto& m : _modules)
+    if (m->ClaimsPress(screenPosition)) return true;
+  return false;
+}
+
 // ---- the frame ------------------------------------------------------------------------------
 
 void Engine::Step(float deltaTime) {

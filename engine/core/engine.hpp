@@ -46,6 +46,9 @@ class Module {
   virtual void OnEndOfFrame() {}
   // An object is about to be freed (after its OnDestroy hooks).
   virtual void OnObjectDestroyed(SceneObject& /*object*/) {}
+  // A press beginning at this screen point (pixels, origin bottom-left) is this module's (a
+  // button of the interface), so touch controls of the world must not start on it.
+  virtual bool ClaimsPress(Vec2 /*screenPosition*/) { return false; }
 };
 
 struct EngineOptions {
@@ -96,6 +99,8 @@ class Engine {
     if (T* m = GetModule<T>()) return m;
     return AddModule<T>();
   }
+  // Whether some module claims a press beginning there (see Module::ClaimsPress).
+  bool IsPressClaimed(Vec2 screenPosition) const;
 
   // ---- scenes ----
   // A new, empty loaded scene.

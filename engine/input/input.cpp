@@ -25,5 +25,6 @@ Touch Input::GetTouch(int index) {
   return index >= 0 && index < static_cast<int>(t.size()) ? t[static_cast<size_t>(index)] : Touch{};
 }
 GamepadState Input::Gamepad(int index) { return Module() ? Module()->Gamepad(index) : GamepadState{}; }
+bool Input::HasKeyboard() { return Module() && Module()->HasKeyboard(); }
 
 }  // namespace engine

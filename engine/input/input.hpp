@@ -25,6 +25,8 @@ class Input {
   static Touch GetTouch(int index);
   static const std::vector<Touch>& Touches();
   static GamepadState Gamepad(int index);
+  // False without an input module.
+  static bool HasKeyboard();
   static InputModule* Module();
 };
 

@@ -62,6 +62,11 @@ class InputModule : public Module {
   // "Mouse X" and "Mouse Y": pointer movement this frame, scaled; 0 (and one error) otherwise.
   float GetAxis(const std::string& name);
 
+  // Whether the player has a keyboard: desktop builds do, phone builds do not; the browser glue
+  // (or a test) says so for its device.
+  bool HasKeyboard() const { return _hasKeyboard; }
+  void SetHasKeyboard(bool value) { _hasKeyboard = value; }
+
   // Haptics (see haptics.hpp): requests are kept for tests and sent to game pads that rumble.
   void RequestHaptic(HapticImpact impact);
   void Rumble(float low, float high, float seconds);
@@ -95,6 +100,11 @@ class InputModule : public Module {
   std::vector<InputEvent> _releaseNextFrame;  // the second half of taps
   std::vector<HapticImpact> _haptics;
   std::vector<std::string> _unknownAxes;
+#if defined(__ANDROID__)
+  bool _hasKeyboard = false;
+#else
+  bool _hasKeyboard = true;
+#endif
 
   // Platform (SDL) side.
   bool _platformStarted = false;

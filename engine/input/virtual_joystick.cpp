@@ -17,6 +17,8 @@ PAWTRAIL_REFLECT(engine::VirtualJoystick, "VirtualJoystick") {
   t.Field("deadZone", &engine::VirtualJoystick::deadZone);
   t.Field("baseColor", &engine::VirtualJoystick::baseColor);
   t.Field("knobColor", &engine::VirtualJoystick::knobColor);
+  t.Field("knobRimColor", &engine::VirtualJoystick::knobRimColor);
+  t.Field("knobRim", &engine::VirtualJoystick::knobRim);
   t.Field("enableControlsOnTouch", &engine::VirtualJoystick::enableControlsOnTouch);
 }
 
@@ -71,6 +73,12 @@ void VirtualJoystick::UpdateFromInput(const InputModule& input) {
         break;
       }
     bool mouseDown = !began && input.GetMouseButtonDown(0) && !input.MouseFromTouch();
+    // A press that lands on a button of the interface is the button's alone.
+    const Engine* e = Engine::Instance();
+    if ((began || mouseDown) && e && e->IsPressClaimed(began ? began->position : input.MousePosition())) {
+      began = nullptr;
+      mouseDown = false;
+    }
     if ((began || mouseDown) && !_controlsEnabled && enableControlsOnTouch) _controlsEnabled = true;
     if ((began || mouseDown) && _controlsEnabled) {
       _held = true;
@@ -116,6 +124,10 @@ void VirtualJoystick::DrawScreen(ScreenDrawContext& c) {
   float r = PixelRadius(), k = knobRadius * static_cast<float>(c.height) / 960.0f;
   Vec2 knob = KnobPosition();
   c.sprites.Draw(_disc.get(), {_origin.x - r, _origin.y - r, 2 * r, 2 * r}, baseColor);
+  if (knobRimColor.a > 0) {
+    const float o = k + knobRim * static_cast<float>(c.height) / 960.0f;
+    c.sprites.Draw(_disc.get(), {knob.x - o, knob.y - o, 2 * o, 2 * o}, knobRimColor);
+  }
   c.sprites.Draw(_disc.get(), {knob.x - k, knob.y - k, 2 * k, 2 * k}, knobColor);
 }
 

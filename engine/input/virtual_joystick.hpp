@@ -8,6 +8,9 @@
 // (or the mouse) starts the joystick, game pad when a pad's stick leaves the dead zone or a pad
 // button is pressed; with a game pad active, its left stick gives the direction.
 //
+// A touch (or mouse press) that begins on something the interface claims, a button, never starts
+// the joystick (Engine::IsPressClaimed).
+//
 // Touch controls can be switched off and on as a whole (SetControlsEnabled); while off, touches
 // are ignored and nothing is shown. With `enableControlsOnTouch` set, the next touch switches
 // them on again (the flag stays set).
@@ -34,6 +37,10 @@ class VirtualJoystick : public Component, public ScreenPass {
   float deadZone = 0.15f;  // fraction of the radius (and of a pad stick's range)
   Color baseColor{1, 1, 1, 0.3f};
   Color knobColor{1, 1, 1, 0.75f};
+  // A ring of this colour and width (pixels of a 960-pixel-high screen) round the knob; clear:
+  // none.
+  Color knobRimColor = Color::Clear();
+  float knobRim = 5;
   bool enableControlsOnTouch = false;
 
   // The first joystick on an active object, or null.

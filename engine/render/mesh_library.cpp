@@ -11,6 +11,9 @@ std::map<std::string, MeshPtr>& Library() {
       {"Capsule", Mesh::Capsule()}, {"Cone", Mesh::Cone()},   {"Plane", Mesh::Plane()},
       {"Quad", Mesh::Quad()},     {"RoundedBox", Mesh::RoundedBox()}, {"Torus", Mesh::Torus()},
       {"Hemisphere", Mesh::Hemisphere()},
+      // Many segments: its outline is what a billboard's bubble or a sign shows.
+      {"Disc", Mesh::Combine({{Mesh::Cylinder(0.5f, 0.1f, 48),
+                               Mat4::TRS({}, Quat::Euler(90, 0, 0), Vec3::One()), Color::White()}})},
   };
   return meshes;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Meshes by name, so content files and copies refer to a mesh by a string. The built-in shapes
-// are "Box", "RoundedBox", "Sphere", "Cylinder", "Capsule", "Cone", "Plane", "Quad", "Torus"
-// and "Hemisphere" (unit sizes in mesh.hpp); game code registers
+// are "Box", "RoundedBox", "Sphere", "Cylinder", "Capsule", "Cone", "Plane", "Quad", "Torus",
+// "Hemisphere" (unit sizes in mesh.hpp) and "Disc" (a round plate 1 across and 0.1 thick, its
+// faces towards +z and -z, with a smooth outline); game code registers
 // its composed models (Mesh::Combine) under names of its own.
 #include <string>
 #include <vector>

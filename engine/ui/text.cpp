@@ -29,6 +29,11 @@ PAWTRAIL_REFLECT(engine::Text, "Text") {
   t.Field("alignment", &Text::alignment);
   t.Field("lineSpacing", &Text::lineSpacing);
   t.Field("wrap", &Text::wrap);
+  t.Field("plateColor", &Text::plateColor);
+  t.Field("platePadding", &Text::platePadding);
+  t.Field("plateCornerRadius", &Text::plateCornerRadius);
+  t.Field("plateShadowColor", &Text::plateShadowColor);
+  t.Field("plateShadowOffset", &Text::plateShadowOffset);
 }
 
 void Text::SetText(std::string_view pattern, const std::vector<std::string>& args) { text = Format(pattern, args); }
@@ -97,6 +102,8 @@ void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const 
   const int row = static_cast<int>(alignment) / 3;     // 0 top, 1 middle, 2 bottom
   const float top = row == 0 ? r.max.y : row == 1 ? r.Center().y + layout.height * 0.5f : r.min.y + layout.height;
 
+  AppendPlate(out, placement, layout, top);
+
   // Glyphs are rasterised for the surface's pixel size; transform scales (a punch) stretch them.
   const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * placement.canvasScale)));
   const float unitsPerPixel = fontSize / static_cast<float>(pixelSize);
@@ -125,6 +132,32 @@ void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const 
       pen += f->Advance(ch) * fontSize;
     }
   }
+}
+
+void Text::AppendPlate(DrawListBuilder& out, const UiPlacement& placement, const TextLayout& layout, float top) const {
+  if (plateColor.a <= 0 || layout.lines.empty()) return;
+  const Rect& r = placement.rect;
+  const int column = static_cast<int>(alignment) % 3;
+  float width = 0;
+  for (const TextLine& line : layout.lines) width = std::max(width, line.width);
+  const float left = column == 0 ? r.min.x : column == 1 ? r.Center().x - width * 0.5f : r.max.x - width;
+  const Rect local{{left - platePadding.x, top - layout.height - platePadding.y},
+                   {left + width + platePadding.x, top + platePadding.y}};
+  UiQuad plate;
+  plate.rect = Rect{placement.ToScreen(local.min), placement.ToScreen(local.max)}.Normalized();
+  const float pixels = plateCornerRadius * std::min(std::fabs(placement.scale.x), std::fabs(placement.scale.y));
+  plate.cornerRadius = std::clamp(pixels, 0.0f, std::min(plate.rect.Width(), plate.rect.Height()) * 0.5f);
+  const Color tint = Tint();
+  if (plateShadowColor.a > 0) {
+    UiQuad shadow = plate;
+    const Vec2 shift{plateShadowOffset.x * placement.scale.x, plateShadowOffset.y * placement.scale.y};
+    shadow.rect = {plate.rect.min + shift, plate.rect.max + shift};
+    shadow.color = {plateShadowColor.r * tint.r, plateShadowColor.g * tint.g, plateShadowColor.b * tint.b,
+                    plateShadowColor.a * tint.a};
+    out.Add(shadow);
+  }
+  plate.color = {plateColor.r * tint.r, plateColor.g * tint.g, plateColor.b * tint.b, plateColor.a * tint.a};
+  out.Add(plate);
 }
 
 }  // namespace engine

@@ -6,6 +6,11 @@
 //   {"type": "Text", "fields": {"text": "Save {0} dogs!", "fontSize": 72, "alignment": "Center"}}
 //
 // Placeholders are filled by the caller: SetText("Save {0} dogs!", {"8"}).
+//
+// A plate (a rounded card behind the laid-out lines, not the whole rectangle) makes short
+// messages readable over the game; it is part of the text, so disabling the text hides it too:
+//
+//   "plateColor": "#FFF8ECF2", "platePadding": [56, 28], "plateCornerRadius": 48
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +34,12 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::TopLeft;
   float lineSpacing = 1;
   bool wrap = true;
+  // Clear (the default) draws no plate; the shadow lies under it, shifted by its offset.
+  Color plateColor = Color::Clear();
+  Vec2 platePadding{48, 24};
+  float plateCornerRadius = 48;
+  Color plateShadowColor = Color::Clear();
+  Vec2 plateShadowOffset{0, -12};
 
   const std::string& GetText() const { return text; }
   void SetText(std::string value) { text = std::move(value); }
@@ -47,6 +58,7 @@ class Text : public Graphic {
   void AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const override;
 
  private:
+  void AppendPlate(DrawListBuilder& out, const UiPlacement& placement, const TextLayout& layout, float top) const;
   const Font* ResolveFont() const;
   const TextLayout& LayoutFor(float rectWidth) const;
 

@@ -50,6 +50,8 @@ class UiModule : public Module {
   Graphic* HitTest(Vec2 screenPosition);
   // The button that a press there would press, or null.
   Button* ButtonAt(Vec2 screenPosition);
+  // A press on a button is the interface's: the touch joystick does not start there.
+  bool ClaimsPress(Vec2 screenPosition) override { return ButtonAt(screenPosition) != nullptr; }
 
   // ---- layout and drawing ----
   // Laid out for the current screen, now.

@@ -34,7 +34,7 @@ TEST(Mesh, BuiltInShapesWindOutwardAndHaveTheirUnitSizes) {
   } cases[] = {{"Box", {0.5f, 0.5f, 0.5f}},      {"Sphere", {0.5f, 0.5f, 0.5f}}, {"Cylinder", {0.5f, 1, 0.5f}},
                {"Capsule", {0.5f, 1, 0.5f}},     {"Cone", {0.5f, 0.5f, 0.5f}},   {"Plane", {5, 0, 5}},
                {"Quad", {0.5f, 0.5f, 0}},        {"RoundedBox", {0.5f, 0.5f, 0.5f}},
-               {"Torus", {0.5f, 0.125f, 0.5f}},  {"Hemisphere", {0.5f, 0.5f, 0.5f}}};
+               {"Torus", {0.5f, 0.125f, 0.5f}},  {"Hemisphere", {0.5f, 0.5f, 0.5f}}, {"Disc", {0.5f, 0.5f, 0.05f}}};
   for (const Case& k : cases) {
     engine::MeshPtr m = engine::Meshes::Get(k.name);
     ASSERT_TRUE(m) << k.name;

@@ -4,6 +4,7 @@
 
 #include "engine/input/input_module.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/input/virtual_joystick.hpp"
 #include "tests/engine/ui/ui_fixture.hpp"
 
 using engine::Button;
@@ -156,4 +157,36 @@ TEST_F(UiTest, ATapFromTheInputModuleClicksTheButtonUnderIt) {
   StepFrames(1);
   EXPECT_EQ(clicks, 1);
   EXPECT_FALSE(Get<Button>("Ok").IsPressed());
+}
+
+// A touch or click that begins on a button is the button's: the touch joystick stays put, while
+// one beginning on a plain image or on nothing takes the joystick.
+TEST_F(UiTest, TheTouchJoystickDoesNotStartOnAButton) {
+  auto* input = engine->AddModule<engine::InputModule>();
+  ASSERT_NE(LoadObjects(kStack), nullptr);
+  auto* joystick = engine->CreateObject("TouchControls")->AddComponent<engine::VirtualJoystick>();
+  const struct {
+    const char* press;
+    bool held;
+  } cases[] = {
+      {R"("touch": 0, "phase": "began", "x": 720, "y": 960)", false},  // the Ok button
+      {R"("touch": 0, "phase": "began", "x": 540, "y": 960)", true},   // the cover image, no button
+      {R"("touch": 0, "phase": "began", "x": 540, "y": 300)", true},   // nothing
+      {R"("mouse": 0, "down": true, "x": 720, "y": 960)", false},      // the mouse on the button
+  };
+  for (const auto& c : cases) {
+    const uint64_t next = engine->Timing().frameCount + 1;
+    const bool mouse = std::string(c.press).find("mouse") != std::string::npos;
+    std::string script = "{\"frame\": " + std::to_string(next) + ", " + c.press + "}\n{\"frame\": " +
+                         std::to_string(next + 1) + ", " +
+                         (mouse ? R"("mouse": 0, "down": false})" : R"("touch": 0, "phase": "ended"})");
+    std::vector<engine::InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::Parse(script, "press", events, error)) << error;
+    input->AddScript(events);
+    StepFrames(1);
+    EXPECT_EQ(joystick->IsHeld(), c.held) << c.press;
+    StepFrames(1);
+    EXPECT_FALSE(joystick->IsHeld());
+  }
 }
