@@ -219,15 +219,18 @@ TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAsset) {
   engine::JsonWriteContext w;
   info->WriteJson(info->FromObject(settings), authored, w);
   info->WriteJson(info->FromObject(&fresh), defaults, w);
-  authored.erase("force60Fps");  // the framework's own setting, authored on
-  defaults.erase("force60Fps");
+  for (const char* authoredOn : {"force60Fps", "breadcrumbPrefab"}) {  // the framework's own, and the mark template
+    authored.erase(authoredOn);
+    defaults.erase(authoredOn);
+  }
   EXPECT_EQ(authored, defaults);
   EXPECT_TRUE(settings->force60Fps);
   EXPECT_EQ(settings->gameMode, GameSettings::GameMode::Leash);
   EXPECT_EQ(settings->dogConfig.movementType, Dog::MovementType::Breadcrumbs);
   EXPECT_FLOAT_EQ(settings->dogConfig.distanceToParent, 1.5f);
   EXPECT_EQ(settings->goalSaveDogsRange, engine::Vec2Int(0, 0));
-  EXPECT_FALSE(settings->breadcrumbPrefab);
+  ASSERT_TRUE(settings->breadcrumbPrefab);
+  EXPECT_EQ(settings->breadcrumbPrefab->Name(), "BreadcrumbMark");
 }
 
 }  // namespace
