@@ -1,4 +1,4 @@
-// The dog's visual extras on the real dog model (content/Resources/Dogs/DogModel): emoji
+// The dog's visual extras on the real dog model (content/Resources/Dogs/DogBot, on the corgi model): emoji
 // bubbles and their timers, the head turning to what is near, billboards, facing the movement,
 // and the wandering bot.
 #include <gtest/gtest.h>
@@ -40,7 +40,7 @@ class DogExtrasTest : public testing_support::EngineTest {
 };
 
 TEST_F(DogExtrasTest, ANewerBubbleReplacesTheOlderOneAndItsTimer) {
-  engine::SceneObject* dog = Spawn("Dogs/DogModel");
+  engine::SceneObject* dog = Spawn("Dogs/DogBot");
   ASSERT_NE(dog, nullptr);
   auto* emojis = dog->GetComponent<EmojisController>();
   ASSERT_NE(emojis, nullptr);
@@ -80,7 +80,7 @@ TEST_F(DogExtrasTest, ANewerBubbleReplacesTheOlderOneAndItsTimer) {
 }
 
 TEST_F(DogExtrasTest, TheHeadTurnsToTheNearestInterestingThingButNeverBehind) {
-  engine::SceneObject* dog = Spawn("Dogs/DogModel");
+  engine::SceneObject* dog = Spawn("Dogs/DogBot");
   ASSERT_NE(dog, nullptr);
   auto* look = dog->GetComponent<BoneLookAt>();
   ASSERT_NE(look, nullptr);
@@ -119,7 +119,7 @@ TEST_F(DogExtrasTest, BubblesFaceTheCameraAndBodiesFaceTheirMovement) {
   engine::SceneObject* cam = MakeObject("Main Camera");
   cam->transform().SetPosition({0, 12, -9});
   cam->AddComponent<engine::Camera>();
-  engine::SceneObject* dog = Spawn("Dogs/DogModel", {3, 0, 4});
+  engine::SceneObject* dog = Spawn("Dogs/DogBot", {3, 0, 4});
   ASSERT_NE(dog, nullptr);
   auto* emojis = dog->GetComponent<EmojisController>();
   emojis->Show("Alert", 5);
