@@ -29,7 +29,7 @@ bool Component::IsActiveAndEnabled() const { return _enabled && _owner && _owner
 bool Component::CompareTag(const std::string& tag) const { return _owner->CompareTag(tag); }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (_destroyed) return {};
+  if (_state >= ComponentState::Destroying) return {};
   return Engine::Instance()->Routines().Start(std::move(routine), this);
 }
 

@@ -7,8 +7,12 @@
 //   OnFirstFrame   once, before its first OnFrame (phase 3 of the frame)
 //   OnPhysicsStep / OnFrame / OnLateFrame, contact and trigger hooks: while enabled and active
 //   OnDeactivate   each time it stops being enabled or its object stops being active
-//   OnDestroy      once, at the end of the frame in which it (or its object) was destroyed,
-//                  only if OnCreate ran
+//   OnDestroy      once, at the end of the frame in which it (or its object) was destroyed
+//                  (at once for DestroyImmediate), only if OnCreate ran
+//
+// Any hook may destroy or deactivate its own object, or itself: the engine stops what it was
+// doing for them and runs only the hooks the change calls for. AddComponent and Instantiate
+// return null when the new component's or copy's own hooks destroyed it.
 //
 // OnFocusChange / OnPauseChange reach enabled components of active objects.
 // Frame order and phases are written down in engine.hpp.
@@ -27,6 +31,25 @@ class Transform;
 struct Contact;
 class Collider;
 
+// Where a component is in its lifecycle. Only the engine moves it along, running one hook per
+// step; the state changes before the hook runs, so a hook that calls back into the engine sees it.
+//
+//   Attached --OnCreate--> Created --OnActivate--> Activated --OnFirstFrame--> Running
+//                            ^-----OnDeactivate-------'                         |   ^
+//                                        Deactivated <-------OnDeactivate-------'   |
+//                                             '--------------OnActivate-------------'
+//   any --destroyed--> Destroyed (OnDestroy, if it was created), after OnDeactivate if it was active;
+//                      DestroyImmediate of a component holds it in Destroying meanwhile
+enum class ComponentState : uint8_t {
+  Attached,     // on an object not active in the hierarchy since; no hook has run
+  Created,      // OnCreate ran; inactive, its first frame still to come
+  Activated,    // active, waiting for its first frame
+  Running,      // active and past its first frame: the frame hooks reach it
+  Deactivated,  // inactive after its first frame (disabled, or its object inactive)
+  Destroying,   // being destroyed; nothing brings it up again
+  Destroyed,    // OnDestroy ran (or was not due because OnCreate never ran)
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -41,7 +64,7 @@ class Component : public Object {
   void SetEnabled(bool enabled);
   // Enabled and its object active in the hierarchy.
   bool IsActiveAndEnabled() const;
-  bool IsCreated() const { return _created; }
+  ComponentState State() const { return _state; }
 
   template <class T>
   T* GetComponent() const;
@@ -88,12 +111,7 @@ class Component : public Object {
   SceneObject* _owner = nullptr;
   size_t _listIndex = SIZE_MAX;  // slot in the engine's creation-ordered list
   bool _enabled = true;
-  bool _created = false;
-  bool _activated = false;
-  bool _started = false;
-  bool _startQueued = false;
-  bool _destroyQueued = false;
-  bool _destroyed = false;
+  ComponentState _state = ComponentState::Attached;
 };
 
 }  // namespace engine

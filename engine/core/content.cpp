@@ -431,7 +431,7 @@ void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,
   dst._transform.SetLocalScale(src._transform.LocalScale());
   dst._components.reserve(src._components.size());
   for (auto& c : src._components) {
-    if (c->_destroyed) continue;
+    if (c->_state == ComponentState::Destroyed) continue;
     const TypeInfo* t = c->Type();
     std::unique_ptr<Object> made = t ? t->CreateObject() : nullptr;
     auto* copy = dynamic_cast<Component*>(made.get());

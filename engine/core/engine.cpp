@@ -122,24 +122,19 @@ void Engine::RunPhase(void (Component::*hook)()) {
   const size_t count = _components.size();
   for (size_t i = 0; i < count; ++i) {
     Component* c = _components[i];
-    if (!c || !c->_activated || !c->_started) continue;
-    (c->*hook)();
+    if (c && c->_state == ComponentState::Running) (c->*hook)();
   }
 }
 
 void Engine::RunFirstFrameHooks() {
   _startScratch.clear();
   _startScratch.swap(_startQueue);
+  // A component deactivated while it waited leaves the queue; it is queued again when it is
+  // activated, and an entry that finds it already running is stale.
   for (auto& ref : _startScratch) {
     Component* c = ref.Get();
-    if (!c || c->_started || c->_destroyed) continue;
-    if (!c->_activated) {
-      // Not enabled yet: it gets its first frame when it is.
-      c->_startQueued = false;
-      continue;
-    }
-    c->_started = true;
-    c->_startQueued = false;
+    if (!c || c->_state != ComponentState::Activated) continue;
+    c->_state = ComponentState::Running;
     c->OnFirstFrame();
   }
 }
@@ -176,12 +171,40 @@ bool Engine::HasInvokes(const Component& owner) const {
   return std::any_of(_delayed.begin(), _delayed.end(), [&](const DelayedCall& d) { return d.owner == h; });
 }
 
-static void RegisterTree(Engine& e, SceneObject& o, std::vector<Component*>& out) {
-  for (auto& c : o.Components()) out.push_back(c.get());
-  for (auto& ch : o.Children()) RegisterTree(e, *ch, out);
-}
 
 // ---- lifecycle ------------------------------------------------------------------------------
+//
+// One path brings components up (BringUp: create, activate, queue the first frame) and one takes
+// them down (TakeDown: deactivate; DestroyComponent and DestroyNow: destruction hooks). Objects
+// are walked by Activate and Deactivate. Any hook may destroy or deactivate what is being walked,
+// so after every hook the walk asks Holds() whether to go on, and lists are walked with
+// WalkChanging(), which survives entries being added or removed under it.
+
+namespace {
+
+bool IsActiveState(ComponentState s) { return s == ComponentState::Activated || s == ComponentState::Running; }
+
+// Visits `items` in order while hooks may add or remove entries. `visit` returns false when the
+// walk must stop (the owner of `items` is gone or no longer in the state being set up). After an
+// entry whose hooks changed the list, the walk starts over: entries already handled are no longer
+// due, so going over them again costs only the check.
+template <class T, class Visit>
+bool WalkChanging(std::vector<std::unique_ptr<T>>& items, Visit&& visit) {
+  for (size_t i = 0; i < items.size();) {
+    T* item = items[i].get();
+    if (!visit(*item)) return false;
+    i = (i < items.size() && items[i].get() == item) ? i + 1 : 0;
+  }
+  return true;
+}
+
+}  // namespace
+
+// The single liveness check of the lifecycle: after a hook, is `o` still there and still (or no
+// longer) active in the hierarchy, as the walk that ran the hook expects?
+static bool Holds(ObjectHandle handle, const SceneObject& o, bool active) {
+  return Object::Resolve(handle) && o.ActiveInHierarchy() == active;
+}
 
 void Engine::Track(Component& c) {
   c._listIndex = _components.size();
@@ -191,128 +214,121 @@ void Engine::Track(Component& c) {
 
 void Engine::OnComponentAdded(Component& c) {
   Track(c);
-  if (c._owner->_activeInHierarchy) {
-    c._created = true;
-    c.OnCreate();
-    if (c._enabled && !c._activated && !c._destroyed && c._owner->_activeInHierarchy) {
-      c._activated = true;
-      c.OnActivate();
-    }
-    if (!c._startQueued && !c._started) {
-      c._startQueued = true;
-      _startQueue.push_back(&c);
-    }
-  }
+  if (c._owner->_activeInHierarchy) BringUp(c);
 }
 
 void Engine::SetComponentEnabled(Component& c, bool enabled) {
   c._enabled = enabled;
-  if (!c._owner->_activeInHierarchy || c._destroyed) return;
-  if (enabled && !c._activated) {
-    if (!c._created) {
-      c._created = true;
-      c.OnCreate();
-    }
-    c._activated = true;
-    c.OnActivate();
-    if (!c._started && !c._startQueued) {
-      c._startQueued = true;
-      _startQueue.push_back(&c);
-    }
-  } else if (!enabled && c._activated) {
-    c._activated = false;
-    c.OnDeactivate();
+  if (!c._owner->_activeInHierarchy) return;
+  if (enabled)
+    BringUp(c);
+  else if (IsActiveState(c._state))
+    TakeDown(c);
+}
+
+bool Engine::BringUp(Component& c) {
+  // The caller has checked that the object is active in the hierarchy.
+  SceneObject& o = *c._owner;
+  const ObjectHandle owner = o.Handle();
+  const ObjectHandle self = c.Handle();
+  if (c._state == ComponentState::Attached) {
+    c._state = ComponentState::Created;
+    c.OnCreate();
+    if (!Holds(owner, o, true) || !Object::Resolve(self)) return false;
   }
+  if (c._enabled && (c._state == ComponentState::Created || c._state == ComponentState::Deactivated)) {
+    const bool firstTime = c._state == ComponentState::Created;
+    c._state = firstTime ? ComponentState::Activated : ComponentState::Running;
+    c.OnActivate();
+    if (!Holds(owner, o, true) || !Object::Resolve(self)) return false;
+    if (firstTime && c._state == ComponentState::Activated) _startQueue.push_back(&c);
+  }
+  return true;
+}
+
+bool Engine::TakeDown(Component& c) {
+  const ObjectHandle self = c.Handle();
+  c._state = c._state == ComponentState::Activated ? ComponentState::Created : ComponentState::Deactivated;
+  c.OnDeactivate();
+  return Object::Resolve(self) != nullptr;
 }
 
 // Recomputes active-in-hierarchy for a subtree and runs the hooks for what changed.
-void Engine::UpdateActivation(SceneObject& root) {
-  if (root._isTemplate) return;
-  bool parentActive = root._parent ? root._parent->_activeInHierarchy : (root.GetScene() != nullptr);
-  bool should = parentActive && root._activeSelf;
-  if (should == root._activeInHierarchy) {
+void Engine::UpdateActivation(SceneObject& o) { Reconcile(o); }
+
+bool Engine::Reconcile(SceneObject& o) {
+  if (o._isTemplate) return true;
+  const bool parentActive = o._parent ? o._parent->_activeInHierarchy : (o.GetScene() != nullptr);
+  const bool should = parentActive && o._activeSelf && !o._destroying;
+  if (should == o._activeInHierarchy) {
     // Children may still differ (after a re-parent); walk them.
-    for (size_t i = 0; i < root._children.size(); ++i) UpdateActivation(*root._children[i]);
-    return;
+    const ObjectHandle self = o.Handle();
+    return WalkChanging(o._children, [&](SceneObject& child) {
+      return Reconcile(child) || Holds(self, o, should);
+    });
   }
-  if (should)
-    ActivateRecursive(root);
-  else
-    Deactivate(root);
+  return should ? Activate(o) : Deactivate(o);
+}
+
+bool Engine::Activate(SceneObject& o) {
+  o._activeInHierarchy = true;
+  const ObjectHandle self = o.Handle();
+  const bool componentsUp = WalkChanging(o._components, [&](Component& c) {
+    const bool due = c._state == ComponentState::Attached ||
+                     (c._enabled && (c._state == ComponentState::Created || c._state == ComponentState::Deactivated));
+    return !due || BringUp(c) || Holds(self, o, true);
+  });
+  if (!componentsUp) return false;
+  return WalkChanging(o._children, [&](SceneObject& child) { return Reconcile(child) || Holds(self, o, true); });
+}
+
+bool Engine::Deactivate(SceneObject& o) {
+  // Walks the whole subtree, not only what reads as active: a walk interrupted by a hook leaves
+  // components active below objects already marked inactive, and the walk that took over must
+  // reach them.
+  o._activeInHierarchy = false;
+  const ObjectHandle self = o.Handle();
+  const bool componentsDown = WalkChanging(o._components, [&](Component& c) {
+    return !IsActiveState(c._state) || TakeDown(c) || Holds(self, o, false);
+  });
+  if (!componentsDown) return false;
+  return WalkChanging(o._children, [&](SceneObject& child) { return Deactivate(child) || Holds(self, o, false); });
 }
 
 SceneObject* Engine::Adopt(std::unique_ptr<SceneObject> root, Transform* parent) {
   if (!root) return nullptr;
   SceneObject* raw = root.get();
-  std::vector<Component*> comps;
-  RegisterTree(*this, *raw, comps);
-  for (Component* c : comps) Track(*c);
+  TrackTree(*raw);
   if (parent) {
     raw->_parent = &parent->sceneObject();
     parent->sceneObject()._children.push_back(std::move(root));
   } else {
     AttachRoot(std::move(root), _activeScene);
   }
-  UpdateActivation(*raw);
-  return raw;
+  return BringUpTree(*raw);
 }
 
-void Engine::ActivateRecursive(SceneObject& o) {
-  bool parentActive = o._parent ? o._parent->_activeInHierarchy : (o.GetScene() != nullptr);
-  if (!(parentActive && o._activeSelf) || o._activeInHierarchy) return;
-  o._activeInHierarchy = true;
-  ObjectHandle self = o.Handle();
-  for (size_t i = 0; i < o._components.size(); ++i) {
-    Component* c = o._components[i].get();
-    if (c->_destroyed) continue;
-    if (!c->_created) {
-      c->_created = true;
-      c->OnCreate();
-      if (!Object::Resolve(self) || !o._activeInHierarchy) return;
-    }
-    if (c->_enabled && !c->_activated && !c->_destroyed) {
-      c->_activated = true;
-      c->OnActivate();
-      if (!Object::Resolve(self) || !o._activeInHierarchy) return;
-    }
-    if (!c->_started && !c->_startQueued && c->_activated) {
-      c->_startQueued = true;
-      _startQueue.push_back(c);
-    }
-  }
-  for (size_t i = 0; i < o._children.size(); ++i) {
-    ObjectHandle child = o._children[i]->Handle();
-    ActivateRecursive(*o._children[i]);
-    if (!Object::Resolve(self)) return;
-    (void)child;
-  }
+void Engine::TrackTree(SceneObject& o) {
+  for (auto& c : o._components) Track(*c);
+  for (auto& ch : o._children) TrackTree(*ch);
 }
 
-void Engine::Deactivate(SceneObject& o) {
-  if (!o._activeInHierarchy) return;
-  o._activeInHierarchy = false;
-  ObjectHandle self = o.Handle();
-  for (size_t i = 0; i < o._components.size(); ++i) {
-    Component* c = o._components[i].get();
-    if (c->_activated) {
-      c->_activated = false;
-      c->OnDeactivate();
-      if (!Object::Resolve(self)) return;
-    }
-  }
-  for (size_t i = 0; i < o._children.size(); ++i) Deactivate(*o._children[i]);
+SceneObject* Engine::BringUpTree(SceneObject& root) {
+  const ObjectHandle h = root.Handle();
+  Reconcile(root);
+  return Object::Resolve(h) ? &root : nullptr;
 }
 
 void Engine::SetApplicationFocus(bool hasFocus) {
   const size_t count = _components.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = _components[i]; c && c->_activated) c->OnFocusChange(hasFocus);
+    if (Component* c = _components[i]; c && IsActiveState(c->_state)) c->OnFocusChange(hasFocus);
 }
 
 void Engine::SetApplicationPaused(bool paused) {
   const size_t count = _components.size();
   for (size_t i = 0; i < count; ++i)
-    if (Component* c = _components[i]; c && c->_activated) c->OnPauseChange(paused);
+    if (Component* c = _components[i]; c && IsActiveState(c->_state)) c->OnPauseChange(paused);
 }
 
 // ---- objects --------------------------------------------------------------------------------
@@ -321,8 +337,7 @@ SceneObject* Engine::CreateObject(const std::string& name, Scene* scene) {
   auto obj = std::make_unique<SceneObject>(name);
   SceneObject* raw = obj.get();
   AttachRoot(std::move(obj), scene ? scene : _activeScene);
-  UpdateActivation(*raw);
-  return raw;
+  return BringUpTree(*raw);
 }
 
 void Engine::AttachRoot(std::unique_ptr<SceneObject> root, Scene* scene) {
@@ -364,8 +379,8 @@ SceneObject* Engine::Instantiate(const SceneObject& original, const Vec3& positi
   return InstantiateAt(original, parent, &position, &rotation);
 }
 
-SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
-                                   const Quat* rotation) {
+SceneObject* Engine::PlaceCopy(const SceneObject& original, Transform* parent, const Vec3* position,
+                               const Quat* rotation) {
   std::unique_ptr<SceneObject> copy;
   try {
     copy = ContentLibrary::CloneTree(original);
@@ -376,9 +391,7 @@ SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* paren
   SceneObject* raw = copy.get();
   raw->_name = original.Name() + "(Clone)";
   raw->_templatePath = original._templatePath;
-  std::vector<Component*> comps;
-  RegisterTree(*this, *raw, comps);
-  for (Component* c : comps) Track(*c);
+  TrackTree(*raw);
   if (parent) {
     raw->_parent = &parent->sceneObject();
     parent->sceneObject()._children.push_back(std::move(copy));
@@ -388,8 +401,34 @@ SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* paren
   // Placed before the hooks run, so creation hooks see the final placement.
   if (position) raw->transform().SetPosition(*position);
   if (rotation) raw->transform().SetRotation(*rotation);
-  UpdateActivation(*raw);
   return raw;
+}
+
+SceneObject* Engine::InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
+                                   const Quat* rotation) {
+  SceneObject* copy = PlaceCopy(original, parent, position, rotation);
+  return copy ? BringUpTree(*copy) : nullptr;
+}
+
+Component* Engine::Instantiate(const Component& original, Transform* parent) {
+  // The copy's components mirror the original's live ones, in order.
+  const SceneObject& src = original.sceneObject();
+  size_t index = 0;
+  bool found = false;
+  for (auto& c : src._components) {
+    if (c->_state == ComponentState::Destroyed) continue;
+    if (c.get() == &original) {
+      found = true;
+      break;
+    }
+    ++index;
+  }
+  if (!found) return nullptr;
+  SceneObject* copy = PlaceCopy(src, parent, nullptr, nullptr);
+  if (!copy) return nullptr;
+  Ref<Component> wanted = copy->_components[index].get();
+  BringUpTree(*copy);
+  return wanted.Get();
 }
 
 void Engine::Destroy(SceneObject* object) {
@@ -402,9 +441,8 @@ void Engine::Destroy(SceneObject* object) {
 }
 
 void Engine::Destroy(Component* component) {
-  if (!component || component->_destroyQueued) return;
-  component->_destroyQueued = true;
-  _destroyQueue.push_back(component->Handle());
+  // A component queued twice is destroyed once: the second entry no longer resolves.
+  if (component && component->_state < ComponentState::Destroying) _destroyQueue.push_back(component->Handle());
 }
 
 void Engine::ProcessDestroyQueue() {
@@ -427,51 +465,65 @@ void Engine::DestroyImmediate(SceneObject* object) {
   if (object && !object->_isTemplate) DestroyNow(*object);
 }
 
-void Engine::CallDestroyHooks(SceneObject& o) {
-  for (size_t i = 0; i < o._components.size(); ++i) {
-    Component* c = o._components[i].get();
-    if (c->_destroyed) continue;
-    c->_destroyed = true;
-    if (c->_created) c->OnDestroy();
-  }
-  for (size_t i = 0; i < o._children.size(); ++i) CallDestroyHooks(*o._children[i]);
+void Engine::MarkDestroying(SceneObject& o) {
+  o._destroying = true;
+  for (auto& ch : o._children) MarkDestroying(*ch);
 }
 
 void Engine::DestroyNow(SceneObject& object) {
+  // A destroying object never becomes active again, and destroying it again does nothing, so
+  // only the destruction of an ancestor from a hook can end this early.
   if (object._destroying) return;
-  std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-    o._destroying = true;
-    for (auto& ch : o._children) mark(*ch);
-  };
-  mark(object);
-  ObjectHandle self = object.Handle();
-  Deactivate(object);
-  if (!Object::Resolve(self)) return;
-  CallDestroyHooks(object);
-  if (!Object::Resolve(self)) return;
-  std::function<void(SceneObject&)> forget = [&](SceneObject& o) {
-    for (auto& c : o._components) ForgetComponent(*c);
-    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnObjectDestroyed(o);
-    for (auto& ch : o._children) forget(*ch);
-  };
-  forget(object);
+  const ObjectHandle self = object.Handle();
+  MarkDestroying(object);
+  if (!Deactivate(object) && !Object::Resolve(self)) return;
+  if (!RunDestroyHooks(object)) return;
+  ForgetTree(object);
   std::unique_ptr<SceneObject> owned = DetachObject(object);
   // `owned` frees the tree here; references to it read empty from now on.
 }
 
+bool Engine::RunDestroyHooks(SceneObject& o) {
+  const ObjectHandle self = o.Handle();
+  const bool componentsDone = WalkChanging(o._components, [&](Component& c) {
+    if (c._state == ComponentState::Destroyed) return true;
+    const bool created = c._state != ComponentState::Attached;
+    c._state = ComponentState::Destroyed;
+    if (created) c.OnDestroy();
+    return Object::Resolve(self) != nullptr;
+  });
+  if (!componentsDone) return false;
+  return WalkChanging(o._children, [&](SceneObject& child) {
+    return RunDestroyHooks(child) || Object::Resolve(self) != nullptr;
+  });
+}
+
+void Engine::ForgetTree(SceneObject& o) {
+  for (auto& c : o._components) ForgetComponent(*c);
+  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnObjectDestroyed(o);
+  for (auto& ch : o._children) ForgetTree(*ch);
+}
+
 void Engine::DestroyImmediate(Component* c) {
-  if (!c || c->_destroyed) return;
-  SceneObject& o = *c->_owner;
-  if (c->_activated) {
-    c->_activated = false;
+  if (!c || c->_state >= ComponentState::Destroying) return;
+  const ObjectHandle self = c->Handle();
+  const bool wasActive = IsActiveState(c->_state);
+  const bool created = c->_state != ComponentState::Attached;
+  c->_state = ComponentState::Destroying;
+  if (wasActive) {
     c->OnDeactivate();
+    if (!Object::Resolve(self)) return;  // its object went with it
   }
-  c->_destroyed = true;
-  if (c->_created) c->OnDestroy();
+  c->_state = ComponentState::Destroyed;
+  if (created) {
+    c->OnDestroy();
+    if (!Object::Resolve(self)) return;
+  }
   ForgetComponent(*c);
-  for (size_t i = 0; i < o._components.size(); ++i)
-    if (o._components[i].get() == c) {
-      o._components.erase(o._components.begin() + static_cast<long>(i));
+  auto& list = c->_owner->_components;
+  for (size_t i = 0; i < list.size(); ++i)
+    if (list[i].get() == c) {
+      list.erase(list.begin() + static_cast<long>(i));
       break;
     }
 }
@@ -512,11 +564,12 @@ Scene* Engine::LoadSceneObjects(const std::string& name) {
   Scene* raw = s.get();
   _scenes.push_back(std::move(s));
   if (!_activeScene) _activeScene = raw;
-  std::vector<Component*> comps;
-  for (auto& r : raw->_roots) RegisterTree(*this, *r, comps);
-  for (Component* c : comps) Track(*c);
+  for (auto& r : raw->_roots) TrackTree(*r);
   // Every object exists and every reference is resolved before the first hook runs.
-  for (size_t i = 0; i < raw->_roots.size(); ++i) UpdateActivation(*raw->_roots[i]);
+  WalkChanging(raw->_roots, [&](SceneObject& root) {
+    Reconcile(root);
+    return true;
+  });
   return raw;
 }
 

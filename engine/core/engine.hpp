@@ -129,10 +129,13 @@ class Engine {
   SceneObject* Instantiate(const SceneObject& original, Transform* parent = nullptr);
   SceneObject* Instantiate(const SceneObject& original, const Vec3& position, const Quat& rotation,
                            Transform* parent = nullptr);
+  // Instantiates the component's object and returns the copy's matching component.
+  // Each returns null when the copy's own hooks destroyed it.
+  Component* Instantiate(const Component& original, Transform* parent = nullptr);
   // Takes effect at the end of the frame.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
-  // Takes effect now; for tools and tests.
+  // Takes effect now (the hooks run before it returns); for tools and tests.
   void DestroyImmediate(SceneObject* object);
   void DestroyImmediate(Component* component);
 
@@ -177,16 +180,27 @@ class Engine {
  private:
   SceneObject* InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
                              const Quat* rotation);
+  SceneObject* PlaceCopy(const SceneObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
   SceneObject* FindActive(const std::function<bool(SceneObject&)>& match) const;
   void RunPhase(void (Component::*hook)());
   void RunFirstFrameHooks();
   void RunDelayedCalls();
   void ProcessDestroyQueue();
   void ProcessSceneRequests();
+  // The lifecycle (engine.cpp). Each returns false when a hook destroyed or changed what it was
+  // working on, so that the caller stops touching it.
+  bool BringUp(Component& c);
+  bool TakeDown(Component& c);
+  bool Reconcile(SceneObject& object);
+  bool Activate(SceneObject& object);
+  bool Deactivate(SceneObject& object);
+  bool RunDestroyHooks(SceneObject& object);
   void DestroyNow(SceneObject& object);
-  void Deactivate(SceneObject& object);
-  void ActivateRecursive(SceneObject& object);
-  void CallDestroyHooks(SceneObject& object);
+  void MarkDestroying(SceneObject& object);
+  // Runs the hooks of a tree that has just joined a scene; null when they destroyed its root.
+  SceneObject* BringUpTree(SceneObject& root);
+  void TrackTree(SceneObject& root);
+  void ForgetTree(SceneObject& root);
   void Track(Component& c);
   void ForgetComponent(Component& c);
   void CompactComponents();
@@ -245,12 +259,7 @@ inline SceneObject* Instantiate(const SceneObject& original, const Vec3& positio
 // Instantiates the component's object and returns the copy's matching component.
 template <class T>
 T* Instantiate(const T& component, Transform* parent = nullptr) {
-  const SceneObject& src = component.sceneObject();
-  SceneObject* copy = Engine::Instance()->Instantiate(src, parent);
-  const auto& sc = src.Components();
-  for (size_t i = 0; i < sc.size(); ++i)
-    if (sc[i].get() == &component) return static_cast<T*>(copy->Components()[i].get());
-  return nullptr;
+  return static_cast<T*>(Engine::Instance()->Instantiate(static_cast<const Component&>(component), parent));
 }
 inline void Destroy(SceneObject* o) { Engine::Instance()->Destroy(o); }
 inline void Destroy(Component* c) { Engine::Instance()->Destroy(c); }

@@ -35,9 +35,12 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->_owner = this;
   _components.push_back(std::move(component));
-  if (!_isTemplate)
-    if (Engine* e = Engine::Instance()) e->OnComponentAdded(*c);
-  return c;
+  if (_isTemplate) return c;
+  Engine* e = Engine::Instance();
+  if (!e) return c;
+  const ObjectHandle h = c->Handle();
+  e->OnComponentAdded(*c);
+  return Object::Resolve(h) ? c : nullptr;  // its own hooks may have destroyed it
 }
 
 Component* SceneObject::AddComponentByName(const std::string& typeName) {

@@ -62,14 +62,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)
-      if (!c->_destroyed)
+      if (c->_state != ComponentState::Destroyed)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
-      if (!c->_destroyed)
+      if (c->_state != ComponentState::Destroyed)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   template <class T>

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/log.hpp"
 
 namespace engine {
 
@@ -62,6 +63,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (newParent == _owner._parent) return;
   for (const SceneObject* o = newParent; o; o = o->_parent)
     if (o == &_owner) return;  // would make a cycle
+  if (_owner._destroying || (newParent && newParent->_destroying)) {
+    // Moving an object out of a tree being destroyed would leave it half destroyed; moving one
+    // in would free it without its hooks.
+    Log::Error("SetParent: " + _owner.Name() + " or its new parent is being destroyed", &_owner);
+    return;
+  }
   Engine* engine = Engine::Instance();
   Vec3 wp = Position();
   Quat wr = Rotation();

@@ -203,3 +203,23 @@ TEST_F(Lifecycle, AModuleAddedDuringAModuleHookJoinsTheLoopSafely) {
   ASSERT_NE(engine->GetModule<LateModule>(), nullptr);
   EXPECT_EQ(engine->GetModule<LateModule>()->renders, 1) << "it renders in the frame it was added";
 }
+
+TEST_F(Lifecycle, ATreeBeingDestroyedKeepsItsShape) {
+  // A destruction hook that moves its object out would leave it half destroyed.
+  struct Escaper : HookRecorder {
+    using HookRecorder::HookRecorder;
+    void OnDestroy() override {
+      HookRecorder::OnDestroy();
+      transform().SetParent(nullptr);
+    }
+  };
+  SceneObject* parent = MakeObject("parent");
+  SceneObject* child = MakeObject("child");
+  child->transform().SetParent(&parent->transform());
+  child->AddComponent<Escaper>("e");
+  Ref<SceneObject> childRef = child;
+  engine->DestroyImmediate(parent);
+  EXPECT_FALSE(childRef) << "the child went with its parent";
+  EXPECT_EQ(HooksOf("e"), (V{"Create", "Activate", "Deactivate", "Destroy"}));
+  EXPECT_TRUE(log->Contains("SetParent: child or its new parent is being destroyed"));
+}
