@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
   // Input first: the frame's input is in place before the renderer looks at the window size.
   auto* input = engine.AddModule<engine::InputModule>();
   if (!options->inputScript.empty() && !input->LoadScript(options->inputScript, error)) {
-    std::fprintf(stderr, "pawtrail: %s\n", error.c_str());
+    std::fprintf(stderr, "pawtrail: %s\n%s\n", error.c_str(), app::UsageLine());
     return 2;
   }
   engine::RendererOptions ro;

@@ -103,6 +103,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       o.seed = static_cast<int32_t>(n);
     } else if (a == "--input") {
       if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--input needs an input script file";
+        return std::nullopt;
+      }
       o.inputScript = v;
     } else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
@@ -113,6 +117,10 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       o.scene = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--screenshot needs a file name";
+        return std::nullopt;
+      }
       o.screenshot = v;
     } else {
       error = "unknown option \"" + a + "\"";

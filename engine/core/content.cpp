@@ -1,15 +1,17 @@
 #include "engine/core/content.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+#include <optional>
 
 #include "engine/core/content_path.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/reflect/field_codec.hpp"
+#include "engine/reflect/json_text.hpp"
 
 namespace engine {
 
@@ -39,19 +41,21 @@ class ContentReader {
     };
   }
 
-  std::unique_ptr<SceneObject> ReadObject(const Json& j) {
+  // `depth` counts the object itself: 1 for a file's root.
+  std::unique_ptr<SceneObject> ReadObject(const Json& j, int depth = 1) {
     if (!j.is_object()) _ctx.Fail("expected an object, found " + JsonTypeName(j));
+    if (depth > ContentLibrary::kMaxObjectDepth) TooDeep();
     std::unique_ptr<SceneObject> obj;
     if (auto t = j.find("template"); t != j.end()) {
       JsonReadContext::Scope s(_ctx, "template");
       if (!t->is_string()) _ctx.Fail("expected a resource path");
-      SceneObject* tmpl = _lib.LoadTemplate(t->get<std::string>());
-      if (!tmpl) _ctx.Fail("template \"" + t->get<std::string>() + "\" could not be loaded");
-      obj = ContentLibrary::CloneTree(*tmpl);
+      SceneObject& tmpl = Template(t->get<std::string>());
+      if (depth - 1 + ContentLibrary::TreeHeight(tmpl) > ContentLibrary::kMaxObjectDepth) TooDeep();
+      obj = ContentLibrary::CloneTree(tmpl);
     } else {
       obj = std::make_unique<SceneObject>();
     }
-    ReadKeys(*obj, j);
+    ReadKeys(*obj, j, depth);
     return obj;
   }
 
@@ -59,8 +63,9 @@ class ContentReader {
   JsonReadContext& Context() { return _ctx; }
 
  private:
-  // Applies an object entry's keys to `obj`, a new object or one made from a template.
-  void ReadKeys(SceneObject& o, const Json& j) {
+  // Applies an object entry's keys to `obj`, a new object or one made from a template, which
+  // lies `depth` levels deep in the file's tree.
+  void ReadKeys(SceneObject& o, const Json& j, int depth) {
     SceneObject* obj = &o;
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
@@ -101,10 +106,10 @@ class ContentReader {
         for (size_t i = 0; i < v.size(); ++i) {
           JsonReadContext::Scope si(_ctx, "[" + std::to_string(i) + "]");
           if (v[i].is_object() && v[i].contains("edit")) {
-            EditDescendant(*obj, v[i]);
+            EditDescendant(*obj, v[i], depth);
             continue;
           }
-          auto child = ReadObject(v[i]);
+          auto child = ReadObject(v[i], depth + 1);
           child->_parent = obj;
           obj->_children.push_back(std::move(child));
         }
@@ -119,7 +124,7 @@ class ContentReader {
   // {"edit": "Body/Head", ...} changes the existing descendant at that name path (usually one
   // that came with a template) instead of adding a child: variants of a model recolour or
   // switch off parts of the shared one.
-  void EditDescendant(SceneObject& root, const Json& j) {
+  void EditDescendant(SceneObject& root, const Json& j, int depth) {
     JsonReadContext::Scope s(_ctx, "edit");
     const Json& path = j["edit"];
     if (!path.is_string() || path.get_ref<const std::string&>().empty()) _ctx.Fail("expected a path of child names");
@@ -137,9 +142,31 @@ class ContentReader {
         }
       if (!next) _ctx.Fail("\"" + root.Name() + "\" has no child \"" + text.substr(0, slash) + "\" to edit");
       target = next;
+      ++depth;
       from = slash + 1;
     }
-    ReadKeys(*target, j);
+    ReadKeys(*target, j, depth);
+  }
+
+  [[noreturn]] void TooDeep() {
+    _ctx.Fail("objects nest deeper than " + std::to_string(ContentLibrary::kMaxObjectDepth) + " levels");
+  }
+
+  // A template or asset that this file builds on; its own failure becomes this file's error, on
+  // the one line that names both files.
+  SceneObject& Template(const std::string& path) {
+    try {
+      return _lib.TemplateOrThrow(path);
+    } catch (const ContentError& e) {
+      _ctx.Fail("template \"" + path + "\" could not be loaded: " + e.what());
+    }
+  }
+  Asset& AssetAt(const std::string& path) {
+    try {
+      return _lib.AssetOrThrow(path);
+    } catch (const ContentError& e) {
+      _ctx.Fail("asset \"" + path + "\" could not be loaded: " + e.what());
+    }
   }
 
   std::string String(const Json& v) {
@@ -149,9 +176,10 @@ class ContentReader {
 
   int ReadLayer(const Json& v) {
     if (v.is_number_integer()) {
-      int l = v.get<int>();
-      if (l < 0 || l > 31) _ctx.Fail("layer must be 0 to 31");
-      return l;
+      // Unsigned first: a huge value must not wrap into the range.
+      if (v.is_number_unsigned() ? v.get<uint64_t>() > 31 : (v.get<int64_t>() < 0 || v.get<int64_t>() > 31))
+        _ctx.Fail("layer must be 0 to 31");
+      return v.get<int>();
     }
     std::string name = String(v);
     int l = Engine::Instance() ? Engine::Instance()->GetLayers().NameToLayer(name) : -1;
@@ -204,16 +232,9 @@ class ContentReader {
 
   Object* Resolve(const Json& v, const TypeInfo* wanted) {
     if (v.is_object()) {
-      if (auto a = v.find("asset"); a != v.end() && a->is_string()) {
-        Asset* asset = _lib.LoadAsset(a->get<std::string>());
-        if (!asset) _ctx.Fail("asset \"" + a->get<std::string>() + "\" could not be loaded");
-        return asset;
-      }
-      if (auto a = v.find("template"); a != v.end() && a->is_string()) {
-        SceneObject* tmpl = _lib.LoadTemplate(a->get<std::string>());
-        if (!tmpl) _ctx.Fail("template \"" + a->get<std::string>() + "\" could not be loaded");
-        return PickFrom(*tmpl, wanted, "");
-      }
+      if (auto a = v.find("asset"); a != v.end() && a->is_string()) return &AssetAt(a->get<std::string>());
+      if (auto a = v.find("template"); a != v.end() && a->is_string())
+        return PickFrom(Template(a->get<std::string>()), wanted, "");
       _ctx.Fail("a reference is \"id\", \"id/Type\", {\"asset\": path} or {\"template\": path}");
     }
     if (!v.is_string()) _ctx.Fail("expected a reference, found " + JsonTypeName(v));
@@ -285,17 +306,65 @@ void ContentLibrary::ReadPalette() {
 ContentLibrary::~ContentLibrary() = default;
 
 Json ContentLibrary::ReadJsonFile(const std::string& relativePath) const {
-  std::string full = PathOf(relativePath);
-  std::ifstream in(full, std::ios::binary);
-  if (!in) throw ContentError(relativePath, "", "file not found in " + _root);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  try {
-    return Json::parse(ss.str());
-  } catch (const Json::parse_error& e) {
-    throw ContentError(relativePath, "", std::string("malformed JSON: ") + e.what());
-  }
+  const std::string full = PathOf(relativePath);
+  std::string problem;
+  std::optional<std::string> text = Files::ReadAll(full, &problem);
+  if (!text) throw ContentError(relativePath, "", Files::Exists(full) ? problem : "file not found in " + _root);
+  return ParseJson(*text, relativePath);
 }
+
+int ContentLibrary::TreeHeight(const SceneObject& root) {
+  // Without recursion: this is the check that keeps deep trees off the stack.
+  int height = 0;
+  std::vector<std::pair<const SceneObject*, int>> open{{&root, 1}};
+  while (!open.empty()) {
+    auto [o, depth] = open.back();
+    open.pop_back();
+    height = std::max(height, depth);
+    for (const auto& child : o->_children) open.push_back({child.get(), depth + 1});
+  }
+  return height;
+}
+
+// Marks a file as being loaded for as long as it is, so that one that contains or refers to
+// itself, directly or through others, is refused instead of loading itself until the stack runs out.
+class ContentLibrary::LoadingScope {
+ public:
+  LoadingScope(ContentLibrary& lib, const std::string& key, const std::string& file) : _lib(lib) {
+    auto& chain = lib._loading;
+    if (std::find(chain.begin(), chain.end(), key) != chain.end()) {
+      std::string path;
+      for (const auto& k : chain) path += k + " -> ";
+      throw ContentError(file, "", "it contains or refers to itself (" + path + key + ")");
+    }
+    if (static_cast<int>(chain.size()) >= kMaxLoadNesting)
+      throw ContentError(file, "", "templates and assets build on each other more than " +
+                                       std::to_string(kMaxLoadNesting) + " deep");
+    chain.push_back(key);
+  }
+  ~LoadingScope() { _lib._loading.pop_back(); }
+  LoadingScope(const LoadingScope&) = delete;
+  LoadingScope& operator=(const LoadingScope&) = delete;
+
+ private:
+  ContentLibrary& _lib;
+};
+
+namespace {
+// Anything other than a ContentError (an exception of the JSON library, a class that throws while
+// it is made) still becomes the file's one error line.
+template <class F>
+auto Reporting(const std::string& file, F&& load) -> decltype(load()) {
+  try {
+    return load();
+  } catch (const ContentError& e) {
+    Log::Error(e.what());
+  } catch (const std::exception& e) {
+    Log::Error(ContentError(file, "", e.what()).what());
+  }
+  return {};
+}
+}  // namespace
 
 SceneObject* ContentLibrary::LoadTemplate(const std::string& resourcePath) {
   if (auto it = _templates.find(resourcePath); it != _templates.end()) return it->second.get();
@@ -303,25 +372,30 @@ SceneObject* ContentLibrary::LoadTemplate(const std::string& resourcePath) {
     Log::Error("Template \"" + resourcePath + "\" is refused: " + *problem);
     return nullptr;
   }
-  std::string file = "Resources/" + resourcePath + ".json";
-  try {
-    Json j = ReadJsonFile(file);
-    ContentReader reader(*this, file);
-    auto root = reader.ReadObject(j);
-    reader.Finish();
-    std::function<void(SceneObject&)> mark = [&](SceneObject& o) {
-      o._isTemplate = true;
-      for (auto& c : o.Children()) mark(*c);
-    };
-    mark(*root);
-    root->_templatePath = resourcePath;
-    SceneObject* raw = root.get();
-    _templates[resourcePath] = std::move(root);
-    return raw;
-  } catch (const ContentError& e) {
-    Log::Error(e.what());
-    return nullptr;
+  return Reporting("Resources/" + resourcePath + ".json",
+                   [&]() -> SceneObject* { return &TemplateOrThrow(resourcePath); });
+}
+
+SceneObject& ContentLibrary::TemplateOrThrow(const std::string& resourcePath) {
+  if (auto it = _templates.find(resourcePath); it != _templates.end()) return *it->second;
+  const std::string file = "Resources/" + resourcePath + ".json";
+  if (auto problem = ContentPathProblem(resourcePath)) throw ContentError(file, "", "refused: " + *problem);
+  LoadingScope loading(*this, "Resources/" + resourcePath, file);
+  Json j = ReadJsonFile(file);
+  ContentReader reader(*this, file);
+  auto root = reader.ReadObject(j);
+  reader.Finish();
+  std::vector<SceneObject*> open{root.get()};
+  while (!open.empty()) {
+    SceneObject* o = open.back();
+    open.pop_back();
+    o->_isTemplate = true;
+    for (auto& c : o->_children) open.push_back(c.get());
   }
+  root->_templatePath = resourcePath;
+  SceneObject& stored = *root;
+  _templates[resourcePath] = std::move(root);
+  return stored;
 }
 
 Asset* ContentLibrary::LoadAsset(const std::string& path) {
@@ -330,43 +404,45 @@ Asset* ContentLibrary::LoadAsset(const std::string& path) {
     Log::Error("Data asset \"" + path + "\" is refused: " + *problem);
     return nullptr;
   }
-  std::string file = path + ".json";
-  try {
-    Json j = ReadJsonFile(file);
-    ContentReader reader(*this, file);
-    JsonReadContext& ctx = reader.Context();
-    if (!j.is_object()) ctx.Fail("a data asset is an object with \"type\" and \"fields\"");
-    auto t = j.find("type");
-    if (t == j.end() || !t->is_string()) ctx.Fail("a data asset needs a \"type\"");
-    const TypeInfo* info = TypeRegistry::FindByName(t->get<std::string>());
-    if (!info || !info->IsObject()) {
-      JsonReadContext::Scope s(ctx, "type");
-      ctx.Fail("unknown data asset class \"" + t->get<std::string>() + "\"");
-    }
-    std::unique_ptr<Object> made = info->CreateObject();
-    auto* asset = dynamic_cast<Asset*>(made.get());
-    if (!asset) {
-      JsonReadContext::Scope s(ctx, "type");
-      ctx.Fail("\"" + t->get<std::string>() + "\" is not a data asset class");
-    }
-    made.release();
-    std::unique_ptr<Asset> owned(asset);
-    owned->_path = path;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "type") continue;
-      JsonReadContext::Scope s(ctx, it.key());
-      if (it.key() != "fields") ctx.Fail("unknown key of a data asset");
-      info->ReadJson(owned.get(), *it, ctx);
-    }
-    reader.Finish();
-    owned->OnLoaded(ctx);
-    Asset* raw = owned.get();
-    _assets[path] = std::move(owned);
-    return raw;
-  } catch (const ContentError& e) {
-    Log::Error(e.what());
-    return nullptr;
+  return Reporting(path + ".json", [&]() -> Asset* { return &AssetOrThrow(path); });
+}
+
+Asset& ContentLibrary::AssetOrThrow(const std::string& path) {
+  if (auto it = _assets.find(path); it != _assets.end()) return *it->second;
+  const std::string file = path + ".json";
+  if (auto problem = ContentPathProblem(path)) throw ContentError(file, "", "refused: " + *problem);
+  LoadingScope loading(*this, path, file);
+  Json j = ReadJsonFile(file);
+  ContentReader reader(*this, file);
+  JsonReadContext& ctx = reader.Context();
+  if (!j.is_object()) ctx.Fail("a data asset is an object with \"type\" and \"fields\"");
+  auto t = j.find("type");
+  if (t == j.end() || !t->is_string()) ctx.Fail("a data asset needs a \"type\"");
+  const TypeInfo* info = TypeRegistry::FindByName(t->get<std::string>());
+  if (!info || !info->IsObject()) {
+    JsonReadContext::Scope s(ctx, "type");
+    ctx.Fail("unknown data asset class \"" + t->get<std::string>() + "\"");
   }
+  std::unique_ptr<Object> made = info->CreateObject();
+  auto* asset = dynamic_cast<Asset*>(made.get());
+  if (!asset) {
+    JsonReadContext::Scope s(ctx, "type");
+    ctx.Fail("\"" + t->get<std::string>() + "\" is not a data asset class");
+  }
+  made.release();
+  std::unique_ptr<Asset> owned(asset);
+  owned->_path = path;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (it.key() == "type") continue;
+    JsonReadContext::Scope s(ctx, it.key());
+    if (it.key() != "fields") ctx.Fail("unknown key of a data asset");
+    info->ReadJson(owned.get(), *it, ctx);
+  }
+  reader.Finish();
+  owned->OnLoaded(ctx);
+  Asset& stored = *owned;
+  _assets[path] = std::move(owned);
+  return stored;
 }
 
 void ContentLibrary::WrongAssetType(const std::string& path) const {
@@ -402,8 +478,10 @@ bool ContentLibrary::ReadScene(const std::string& name, Scene& scene) {
     return true;
   } catch (const ContentError& e) {
     Log::Error(e.what());
-    return false;
+  } catch (const std::exception& e) {
+    Log::Error(ContentError(file, "", e.what()).what());
   }
+  return false;
 }
 
 std::unique_ptr<SceneObject> ContentLibrary::ReadObject(const Json& object, const std::string& fileLabel) {
@@ -414,8 +492,10 @@ std::unique_ptr<SceneObject> ContentLibrary::ReadObject(const Json& object, cons
     return root;
   } catch (const ContentError& e) {
     Log::Error(e.what());
-    return nullptr;
+  } catch (const std::exception& e) {
+    Log::Error(ContentError(fileLabel, "", e.what()).what());
   }
+  return nullptr;
 }
 
 void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,

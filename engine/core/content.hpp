@@ -17,7 +17,9 @@
 // ({"colours": {"lawn": "#9CCC65", ...}}), optionally "key@alpha".
 // References in fields: "id" (an object of the same file, or its first component of the wanted
 // type), "id/TypeName" (that component), {"asset": "path"}, {"template": "resource path"}.
-// A bad file gives one error line naming the file and the field, and loads nothing.
+// A bad file gives one error line naming the file and the field, and loads nothing. Files nest
+// at most kMaxJsonDepth deep (json_text.hpp), object trees kMaxObjectDepth deep (templates
+// included), and a file may not contain or refer to itself.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -76,11 +78,24 @@ class ContentLibrary {
   // Reads the JSON of a content file (relative path); throws ContentError.
   Json ReadJsonFile(const std::string& relativePath) const;
 
+  // Deepest object tree a content file may build, counting the objects its templates add.
+  static constexpr int kMaxObjectDepth = 64;
+  // Longest chain of templates and assets loading one another.
+  static constexpr int kMaxLoadNesting = 32;
+  // Levels of objects in the tree below and including `root`.
+  static int TreeHeight(const SceneObject& root);
+
   // Copies an object tree without hooks: new objects, components with copied fields, references
   // inside the tree remapped. Throws ContentError for a component class that cannot be created.
   static std::unique_ptr<SceneObject> CloneTree(const SceneObject& original);
 
  private:
+  friend class ContentReader;
+  class LoadingScope;
+  // The loads behind LoadTemplate and LoadAsset, for files that build on other files: they throw
+  // ContentError instead of writing the line, so the outer file reports it.
+  SceneObject& TemplateOrThrow(const std::string& resourcePath);
+  Asset& AssetOrThrow(const std::string& path);
   void WrongAssetType(const std::string& path) const;
   static void CloneShape(const SceneObject& src, SceneObject& dst, std::unordered_map<const Object*, Object*>& map,
                          std::vector<std::pair<const Component*, Component*>>& pairs);
@@ -90,6 +105,7 @@ class ContentLibrary {
   engine::Palette _palette;
   std::unordered_map<std::string, std::unique_ptr<SceneObject>> _templates;
   std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
+  std::vector<std::string> _loading;  // files being loaded, outermost first
 };
 
 // The content file an object was authored in, for error lines: "Resources/<path>.json" of the

@@ -1,13 +1,15 @@
 #include "engine/input/input_script.hpp"
 
-#include <nlohmann/json.hpp>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "engine/platform/files.hpp"
+#include "engine/reflect/json_text.hpp"
 
 namespace engine {
 namespace {
-using nlohmann::json;
+using json = Json;
 
 struct LineError {
   std::string what;
@@ -17,13 +19,16 @@ struct LineError {
 
 float Number(const json& j, const char* name) {
   if (!j.is_number()) Fail(std::string("\"") + name + "\" must be a number");
+  // 1e39 would become infinity as a float.
+  if (!(std::fabs(j.get<double>()) <= std::numeric_limits<float>::max()))
+    Fail(std::string("\"") + name + "\" is out of range");
   return j.get<float>();
 }
 
 Vec2 Pair(const json& j, const char* name) {
   if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
     Fail(std::string("\"") + name + "\" must be a list of two numbers");
-  return {j[0].get<float>(), j[1].get<float>()};
+  return {Number(j[0], name), Number(j[1], name)};
 }
 
 bool Flag(const json& j, const char* name) {
@@ -139,14 +144,17 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
     size_t first = line.find_first_not_of(" \t\r");
     if (first == std::string::npos || line[first] == '#') continue;
     try {
-      InputEvent e = ParseEvent(json::parse(line));
+      InputEvent e = ParseEvent(ParseJson(line, label));
       e.line = number;
       events.push_back(e);
     } catch (const LineError& le) {
       error = label + ", line " + std::to_string(number) + ": " + le.what;
       return false;
-    } catch (const json::exception& je) {
-      error = label + ", line " + std::to_string(number) + ": not valid JSON (" + je.what() + ")";
+    } catch (const ContentError& ce) {
+      error = label + ", line " + std::to_string(number) + ": not valid JSON (" + ce.Detail() + ")";
+      return false;
+    } catch (const std::exception& e) {
+      error = label + ", line " + std::to_string(number) + ": " + e.what();
       return false;
     }
   }
@@ -155,9 +163,10 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
 }
 
 bool InputScript::Load(const std::string& path, std::vector<InputEvent>& out, std::string& error) {
-  auto text = Files::ReadAll(path);
+  std::string problem;
+  auto text = Files::ReadAll(path, &problem);
   if (!text) {
-    error = "cannot read the input script " + path;
+    error = "the input script " + path + " " + problem;
     return false;
   }
   return Parse(*text, path, out, error);

@@ -10,6 +10,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/wall_clock.hpp"
+#include "engine/reflect/json_text.hpp"
 
 namespace engine {
 namespace {
@@ -55,7 +56,9 @@ void Record(const char* kind, const std::vector<std::string>& labels, nlohmann::
   event["kind"] = kind;
   event["labels"] = labels;
   event["value"] = std::move(value);
-  const std::string line = event.dump();
+  // Names come from code and content; one that is not valid UTF-8 is written with the bad bytes
+  // replaced rather than stopping the game over a report.
+  const std::string line = DumpJsonLenient(event);
   if (!g_initialized) {
     Log::Warning("Analytics: not initialised, event dropped: " + line);
     return;

@@ -4,21 +4,41 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 namespace fs = std::filesystem;
 
-std::optional<std::string> Files::ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return ss.str();
+std::optional<std::string> Files::ReadAll(const std::string& path, std::string* problem) {
+  auto fail = [&](std::string why) -> std::optional<std::string> {
+    if (problem) *problem = std::move(why);
+    return std::nullopt;
+  };
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (!fs::exists(status)) return fail("does not exist");
+  // A folder opens as a stream on Linux and reads as empty text; say what it is instead.
+  if (fs::is_directory(status)) return fail("is a folder, not a file");
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+  std::string text;
+  char buffer[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      ::close(fd);
+      return fail(std::string("cannot be read (") + std::strerror(error) + ")");
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return text;
 }
 
 bool Files::WriteAllAtomic(const std::string& path, const std::string& contents) {
@@ -45,12 +65,26 @@ bool Files::WriteAllAtomic(const std::string& path, const std::string& contents)
     ::unlink(tmp.c_str());
     return false;
   }
+  // The rename lives in the folder's entry list: until that is on disk, a power cut can bring
+  // back the previous file (or none). Some file systems cannot flush a folder; the file is in
+  // place all the same, so that is not a failure.
+  const fs::path folder = fs::path(path).parent_path();
+  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
   return true;
 }
 
 bool Files::Exists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);
+}
+
+bool Files::IsDirectory(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
 }
 
 bool Files::Remove(const std::string& path) {
@@ -62,6 +96,18 @@ bool Files::Rename(const std::string& from, const std::string& to) {
   std::error_code ec;
   fs::rename(from, to, ec);
   return !ec;
+}
+
+std::optional<std::string> Files::SetAside(const std::string& path, const std::string& suffix) {
+  // One process owns the data folder, so checking for a free name first is enough.
+  for (int n = 1; n <= 10000; ++n) {
+    const std::string aside = path + suffix + (n == 1 ? std::string() : "." + std::to_string(n));
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(aside, ec))) continue;
+    if (!Rename(path, aside)) return std::nullopt;
+    return aside;
+  }
+  return std::nullopt;
 }
 
 bool Files::CreateDirectories(const std::string& path) {

@@ -1,6 +1,11 @@
 #pragma once
 // The preferences store: named integers, persisted as "preferences.json" in the data folder.
 // Every change is written at once (atomically).
+//
+// A file that cannot be read, or is not an object, gives one error line, is moved aside to
+// "preferences.json.bad" (".bad.2", ... when taken) and the store starts empty. Entries that are
+// not 32-bit integers (text, fractions, numbers out of range) are dropped on one error line; the
+// file as it was is moved aside and the other entries are written back at once.
 #include <map>
 #include <string>
 

@@ -5,14 +5,15 @@
 //   std::vector<int> v = JsonHelper::getJsonArray<int>("[1,2,3]");
 //   std::string text = JsonHelper::arrayToJson(v);     // {"array":[1,2,3]}
 //
-// Unknown keys of records are ignored. Text that is not an array of T gives an error line and an
-// empty array.
+// Unknown keys of records are ignored. Text that is not an array of T (nested too deep
+// included) gives an error line and an empty array.
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/core/log.hpp"
+#include "engine/reflect/json_text.hpp"
 #include "engine/reflect/type_builder.hpp"
 #include "framework/core/type_names.hpp"
 
@@ -32,7 +33,7 @@ class JsonHelper {
       engine::JsonReadContext ctx;
       ctx.file = "JSON array";
       ctx.allowUnknownFields = true;
-      WrapperType<T>().ReadJson(&wrapper, engine::Json::parse("{ \"array\": " + json + "}"), ctx);
+      WrapperType<T>().ReadJson(&wrapper, engine::ParseJson("{ \"array\": " + json + "}", ctx.file), ctx);
       ctx.RunDeferred();
       return std::move(wrapper.array);
     } catch (const std::exception& e) {
@@ -47,7 +48,8 @@ class JsonHelper {
     engine::Json out;
     engine::JsonWriteContext ctx;
     WrapperType<T>().WriteJson(&wrapper, out, ctx);
-    return out.dump();
+    // Text for the caller, not a file: bytes that are not UTF-8 are replaced rather than thrown.
+    return engine::DumpJsonLenient(out);
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "framework/data/linear_progression_system.hpp"
 
+#include <limits>
 #include <string>
 
 #include "engine/core/log.hpp"
@@ -18,8 +19,14 @@ void LinearProgressionSystem::WinCurrentLevel() {
   else
     engine::Log::Error("LinearProgression: no AnalyticsSystem registered; the win of level " +
                        std::to_string(_currentLevel) + " is not reported", this);
-  ++_currentLevel;
   _retries = 0;
+  // The counter stops at the largest level rather than wrapping round to a negative one.
+  if (_currentLevel == std::numeric_limits<int32_t>::max()) {
+    engine::Log::Error("LinearProgression: level " + std::to_string(_currentLevel) +
+                       " is the last level there can be; the counter stays at it", this);
+    return;
+  }
+  ++_currentLevel;
   engine::Preferences::SetInt(CurrentLevel, _currentLevel);
 }
 

@@ -7,6 +7,7 @@
 #include "engine/core/log.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/files.hpp"
+#include "engine/reflect/json_text.hpp"
 #include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
@@ -35,22 +36,31 @@ void PlayerDataSystem::Load() {
   }
   if (!_playerDataBase) UseFreshRecord();
   engine::Object* record = _playerDataBase.Get();
-  std::optional<std::string> text = engine::Files::ReadAll(path);
+  std::string problem;
+  std::optional<std::string> text = engine::Files::ReadAll(path, &problem);
   if (!text) {
-    SetAside(path, "the file cannot be read");
+    // Not a file we could move aside and replace: say what stands there and leave it.
+    if (engine::Files::IsDirectory(path)) {
+      engine::Log::Error("PlayerData: " + path + " is a folder, not a file; keeping the current values", this);
+      return;
+    }
+    SetAside(path, "the file " + problem);
     return;
   }
   // Read into a copy, so a file that fails half-way changes nothing.
   const engine::TypeInfo* type = record->Type();
   std::unique_ptr<engine::Object> scratch = type->CreateObject();
   try {
-    const engine::Json json = engine::Json::parse(*text);
+    const engine::Json json = engine::ParseJson(*text, PLAYER_DATA_PATH);
     type->CopyFields(record, scratch.get(), {});
     engine::JsonReadContext ctx;
-    ctx.file = path;
+    ctx.file = PLAYER_DATA_PATH;
     ctx.allowUnknownFields = true;
     type->ReadJson(scratch.get(), json, ctx);
     ctx.RunDeferred();
+  } catch (const engine::ContentError& e) {
+    SetAside(path, e.Path().empty() ? e.Detail() : "field " + e.Path() + ": " + e.Detail());
+    return;
   } catch (const std::exception& e) {
     SetAside(path, e.what());
     return;
@@ -59,10 +69,10 @@ void PlayerDataSystem::Load() {
 }
 
 void PlayerDataSystem::SetAside(const std::string& path, const std::string& reason) {
-  const std::string aside = path + kRejectedSuffix;
-  if (engine::Files::Rename(path, aside))
+  // Each rejected file is kept under a name of its own, so a second bad file never replaces the first.
+  if (std::optional<std::string> aside = engine::Files::SetAside(path, kRejectedSuffix))
     engine::Log::Error("PlayerData: " + path + " is not valid player data (" + reason +
-                       "); keeping the current values and moving the file to " + aside, this);
+                       "); keeping the current values and moving the file to " + *aside, this);
   else
     engine::Log::Error("PlayerData: " + path + " is not valid player data (" + reason +
                        "); keeping the current values; the file cannot be moved aside and the next save replaces it", this);
@@ -72,7 +82,7 @@ std::string PlayerDataSystem::ToFileText(const Tessel::PlayerDataBase& record) {
   engine::Json out = engine::Json::object();
   engine::JsonWriteContext ctx;
   record.Type()->WriteJson(static_cast<const engine::Object*>(&record), out, ctx);
-  return out.dump();
+  return engine::WriteJson(out, PLAYER_DATA_PATH);
 }
 
 void PlayerDataSystem::Save() {
@@ -82,7 +92,13 @@ void PlayerDataSystem::Save() {
     return;
   }
   const std::string path = FilePath();
-  const std::string text = ToFileText(*record);
+  std::string text;
+  try {
+    text = ToFileText(*record);
+  } catch (const std::exception& e) {
+    engine::Log::Error("PlayerData: cannot save, the previous " + path + " is kept: " + e.what(), this);
+    return;
+  }
   // Told only once it is true: a failed write keeps the previous file and says so.
   if (!engine::Files::WriteAllAtomic(path, text)) {
     engine::Log::Error("PlayerData: cannot write " + path + "; the previous file is kept", this);

@@ -7,7 +7,8 @@
 // field, a missing key keeps the authored value, other keys are ignored. Without a file the
 // record is a fresh one with the default values, and nothing is written until Save().
 // A file that cannot be read or parsed changes nothing; it is reported and moved aside to
-// "player_data.json.bad", so the next Save() does not overwrite what it held.
+// "player_data.json.bad" (".bad.2", ".bad.3", ... when that is taken), so neither the next Save()
+// nor a later bad file overwrites what it held. A folder in its place is reported and left alone.
 // Save() replaces the file atomically: a crash mid-write leaves the previous file whole.
 #include <memory>
 #include <string>
@@ -27,7 +28,7 @@ class PlayerDataSystem : public System {
 
   void Load();
   void Save();
-  // The record as the file holds it.
+  // The record as the file holds it; throws engine::ContentError for a value the file cannot hold.
   static std::string ToFileText(const Tessel::PlayerDataBase& record);
   static std::string FilePath();
 

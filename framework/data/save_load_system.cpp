@@ -21,6 +21,14 @@ Tessel::ISaveLoad* FindSaveLoad(const engine::SceneObject& go, const std::string
   return nullptr;
 }
 
+// A folder where the file should be holds no state, corrupt or not: it is reported, and nothing
+// is wiped for it.
+bool FolderInstead(const std::string& path) {
+  if (!engine::Files::IsDirectory(path)) return false;
+  engine::Log::Error(path + " is a folder, not a file; there is no saved state to read");
+  return true;
+}
+
 Tessel::SceneData ReadStateFile() { return Tessel::ReadSceneData(SaveLoadSystem::ReadSaveDataFromFile(), SaveLoadSystem::kFileName); }
 
 }  // namespace
@@ -32,8 +40,9 @@ bool SaveLoadSystem::ExistSaveFile() const { return engine::Files::Exists(GetSav
 std::string SaveLoadSystem::ReadSaveDataFromFile() {
   const std::string path = GetSaveFilePath();
   if (path.empty() || !engine::Files::Exists(path)) return "{}";
-  std::optional<std::string> text = engine::Files::ReadAll(path);
-  if (!text) throw std::runtime_error(path + " cannot be read");
+  std::string problem;
+  std::optional<std::string> text = engine::Files::ReadAll(path, &problem);
+  if (!text) throw std::runtime_error(path + " " + problem);
   return *text;
 }
 
@@ -69,7 +78,7 @@ void SaveLoadSystem::Save() {
   }
   std::string text;
   try {
-    text = Tessel::WriteSceneData(scene);
+    text = Tessel::WriteSceneData(scene, kFileName);
   } catch (const std::exception& e) {
     engine::Log::Error("Saving state failed, " + path + " is unchanged: " + e.what());
     return;
@@ -80,9 +89,9 @@ void SaveLoadSystem::Save() {
 void SaveLoadSystem::Load() {
   const std::string path = GetSaveFilePath();
   engine::Log::Info(engine::Format("Loading state from {0}", {path}));
+  // Without a file there is nothing to apply, and nothing to call corrupt.
+  if (!engine::Files::Exists(path) || FolderInstead(path)) return;
   try {
-    // Without a file there is nothing to apply, and nothing to call corrupt.
-    if (!engine::Files::Exists(path)) return;
     auto entities = GetAllEntitiesInScene();
     Tessel::SceneData scene = ReadStateFile();
     for (const Tessel::SceneObjectData& object : scene.gameObjects) {
@@ -111,7 +120,7 @@ void SaveLoadSystem::Load() {
 
 bool SaveLoadSystem::CheckIntegrity() {
   const std::string path = GetSaveFilePath();
-  if (!engine::Files::Exists(path)) return true;
+  if (!engine::Files::Exists(path) || FolderInstead(path)) return true;
   bool readable = true;
   try {
     ReadStateFile();

@@ -1,31 +1,35 @@
 #include "framework/data/scene_data.hpp"
 
+#include <exception>
 #include <nlohmann/json.hpp>
 
+#include "engine/reflect/json_text.hpp"
 #include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
 
-std::string WriteSceneData(const SceneData& data) {
+std::string WriteSceneData(const SceneData& data, const std::string& fileLabel) {
   engine::Json j = engine::Json::object();
   engine::JsonWriteContext ctx;
   engine::TypeRegistry::Of<SceneData>()->WriteJson(&data, j, ctx);
-  return j.dump(2);
+  return engine::WriteJson(j, fileLabel, 2);
 }
 
 SceneData ReadSceneData(const std::string& text, const std::string& fileLabel) {
-  engine::Json j;
-  try {
-    j = engine::Json::parse(text);
-  } catch (const engine::Json::parse_error& e) {
-    throw engine::ContentError(fileLabel, "", std::string("malformed JSON: ") + e.what());
-  }
+  const engine::Json j = engine::ParseJson(text, fileLabel);
   SceneData data;
   engine::JsonReadContext ctx;
   ctx.file = fileLabel;
   ctx.allowUnknownFields = true;
-  engine::TypeRegistry::Of<SceneData>()->ReadJson(&data, j, ctx);
-  ctx.RunDeferred();
+  try {
+    engine::TypeRegistry::Of<SceneData>()->ReadJson(&data, j, ctx);
+    ctx.RunDeferred();
+  } catch (const engine::ContentError&) {
+    throw;
+  } catch (const std::exception& e) {
+    // Whatever else goes wrong in a record is still this file's error.
+    throw engine::ContentError(fileLabel, ctx.PathText(), e.what());
+  }
   return data;
 }
 

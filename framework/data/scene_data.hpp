@@ -49,11 +49,12 @@ struct SceneData {
 };
 
 // The file text of a SceneData, in the format above. Throws engine::ContentError when a record
-// class is not registered.
-std::string WriteSceneData(const SceneData& data);
+// class is not registered or a value could not be read back (a number that is not finite, text
+// that is not UTF-8), so that no file is written that the reader would call corrupt.
+std::string WriteSceneData(const SceneData& data, const std::string& fileLabel = "");
 // Parses file text; throws engine::ContentError naming `fileLabel` and the field on malformed
-// JSON, a wrong shape, or a "$type" that is not a registered ComponentData class. Unknown
-// members are ignored.
+// JSON, a wrong shape, or a "$type" that is not a registered ComponentData class, and for any
+// other failure while reading. Unknown members are ignored.
 SceneData ReadSceneData(const std::string& text, const std::string& fileLabel);
 
 }  // namespace Tessel

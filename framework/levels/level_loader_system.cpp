@@ -86,9 +86,10 @@ void LevelLoaderSystem::InternalLoadLevel(const std::string& filePath) {
     engine::Log::Error("Level file " + filePath + " not loaded: there is no ResourcesSystem to find its prefabs");
     return;
   }
-  std::optional<std::string> text = engine::Files::ReadAll(filePath);
+  std::string problem;
+  std::optional<std::string> text = engine::Files::ReadAll(filePath, &problem);
   if (!text) {
-    engine::Log::Error("Level file " + filePath + " cannot be read");
+    engine::Log::Error("Level file " + filePath + " cannot be read: it " + problem);
     return;
   }
   SceneData scene;

@@ -24,6 +24,7 @@ struct Tuning : engine::Asset {
   float speed = 1;
   std::vector<int> steps;
   std::vector<engine::Color> tints;
+  Ref<Tuning> next;
 };
 
 }  // namespace
@@ -33,6 +34,7 @@ PAWTRAIL_REFLECT(Tuning, "Tests.Tuning") {
   t.Field("speed", &Tuning::speed);
   t.Field("steps", &Tuning::steps);
   t.Field("tints", &Tuning::tints);
+  t.Field("next", &Tuning::next);
 }
 
 class Content : public EngineTest {
@@ -257,6 +259,68 @@ INSTANTIATE_TEST_SUITE_P(
         if (ch == ' ') ch = '_';
       return n;
     });
+
+// Files that used to crash the game, or to stop it through an escaped exception, and the other
+// kinds of bad bytes: each is one error line naming the file, and nothing is loaded.
+TEST_F(Content, HostileFilesGiveOneErrorLineAndTheGameGoesOn) {
+  auto nested = [](int depth, const std::string& open, const std::string& close, const std::string& middle = "") {
+    std::string s;
+    for (int i = 0; i < depth; ++i) s += open;
+    s += middle;
+    for (int i = 0; i < depth; ++i) s += close;
+    return s;
+  };
+  // 70 levels of children: within the JSON limit, beyond the object limit.
+  const std::string deepChildren = nested(70, R"({"name": "n", "children": [)", "]}");
+  Write("Resources/Tall.json", nested(40, R"({"name": "n", "children": [)", "]}"));
+  Write("Resources/Loop/A.json", R"({"name": "A", "children": [{"template": "Loop/B"}]})");
+  Write("Resources/Loop/B.json", R"({"name": "B", "template": "Loop/A"})");
+  Write("Loop.json", R"({"type": "Tests.Tuning", "fields": {"next": {"asset": "Loop"}}})");
+  std::filesystem::create_directories(std::filesystem::path(root) / "Resources/Folder.json");
+  struct Case {
+    const char* file;  // under Resources/
+    std::string text;  // empty: written by the set-up above
+    const char* expected;
+  } cases[] = {
+      {"Deep", R"({"name": "x", "tag": )" + nested(60000, "[", "]") + R"(, "layer": 0})",
+       "malformed JSON: nested deeper than 256 levels"},
+      {"HugeNumber", R"({"position": [1e400, 0, 0]})", "malformed JSON"},
+      {"DeepChildren", deepChildren, "objects nest deeper than 64 levels"},
+      {"TallTemplate", nested(30, R"({"children": [)", "]}", R"({"template": "Tall"})"),
+       "objects nest deeper than 64 levels"},
+      {"Self", R"({"name": "Self", "template": "Self"})", "it contains or refers to itself (Resources/Self -> Resources/Self)"},
+      {"RefSelf", R"({"components": [{"type": "HookRecorder", "fields": {"target": {"template": "RefSelf"}}}]})",
+       "it contains or refers to itself"},
+      {"Loop/A", "", "Resources/Loop/A -> Resources/Loop/B -> Resources/Loop/A"},
+      {"UsesLoopAsset", R"({"components": [{"type": "HookRecorder", "fields": {"target": {"asset": "Loop"}}}]})",
+       "it contains or refers to itself (Resources/UsesLoopAsset -> Loop -> Loop)"},
+      {"Folder", "", "Resources/Folder.json: is a folder, not a file"},
+      {"Empty", " ", "malformed JSON"},
+      {"Truncated", R"({"name": "x", "children": [{"name": )", "malformed JSON"},
+      {"NotUtf8", "{\"name\": \"caf\xe9\"}", "malformed JSON"},
+      {"Nul", std::string("{\"name\": \"a\"}\0{\"x\":1}", 24), "malformed JSON: a NUL byte"},
+      {"WrongType", R"({"name": 5})", "field name: expected a string, found an integer"},
+      {"HugeLayer", R"({"layer": 4294967296})", "field layer: layer must be 0 to 31"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    if (!c.text.empty()) Write(std::string("Resources/") + c.file + ".json", c.text);
+    log->Clear();
+    EXPECT_EQ(engine->Content().LoadTemplate(c.file), nullptr);
+    const auto errors = log->Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[1]);
+    EXPECT_EQ(errors[0].rfind(std::string("Resources/") + c.file + ".json", 0), 0u) << errors[0];
+    EXPECT_NE(errors[0].find(c.expected), std::string::npos) << errors[0];
+  }
+  // Scenes and data assets read through the same reader.
+  Write("scenes/Huge.json", R"({"objects": [{"scale": [1, 1e400, 1]}]})");
+  log->Clear();
+  EXPECT_EQ(engine->LoadSceneNow("Huge"), nullptr);
+  EXPECT_EQ(engine->Content().LoadAsset("Loop"), nullptr);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 2);
+  EXPECT_NE(engine->Content().LoadTemplate("Tall"), nullptr) << "40 levels are fine on their own";
+  EXPECT_NE(engine->Content().LoadTemplate("Pair"), nullptr) << "the good files still load";
+}
 
 TEST_F(Content, PathsThatLeaveTheContentFolderAreRefusedBeforeAnythingIsOpened) {
   Write("Outside.json", R"({"type": "Tests.Tuning", "fields": {}})");

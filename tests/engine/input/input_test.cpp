@@ -116,8 +116,10 @@ TEST_F(InputTest, GamepadSticksAndButtons) {
 }
 
 TEST_F(InputTest, ScriptErrorsNameTheLine) {
+  using namespace std::string_literals;
+  const std::string deep = "{\"frame\": 1, \"key\": \"W\", \"x\": " + std::string(60000, '[') + std::string(60000, ']') + "}";
   struct Case {
-    const char* text;
+    std::string text;
     const char* message;
   } cases[] = {
       {"{\"frame\": 1, \"key\": \"W\"}\n{\"key\": \"W\"}", "s, line 2: give exactly one of \"frame\" or \"time\""},
@@ -127,16 +129,28 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
       {"{\"frame\": 1, \"gamepad\": 7, \"connected\": true}", "s, line 1: \"gamepad\" must be a whole number from 0 to 3"},
       {"{\"frame\": 1, \"wave\": true}", "s, line 1: unknown event"},
       {"{frame: 1}", "s, line 1: not valid JSON"},
+      {"{\"frame\": 1, \"key\": \"W\"", "s, line 1: not valid JSON"},  // truncated
+      {"{\"frame\": 1, \"key\": \"W\", \"x\": 1e400}", "s, line 1: not valid JSON"},
+      {"{\"frame\": 1, \"key\": \"\xff\"}", "s, line 1: not valid JSON"},
+      {"{\"frame\": 1, \"key\": \"W\"}\0"s, "s, line 1: not valid JSON (malformed JSON: a NUL byte"},
+      {deep, "s, line 1: not valid JSON (malformed JSON: nested deeper than 256 levels"},
+      {"{\"time\": 1e39, \"key\": \"W\"}", "s, line 1: \"time\" is out of range"},
+      {"{\"frame\": 1, \"pointer\": [1, -1e39]}", "s, line 1: \"pointer\" is out of range"},
+      {"{\"frame\": 18446744073709551615, \"key\": \"W\"}", "s, line 1: \"frame\" must be a whole number from 1"},
   };
   for (const Case& k : cases) {
     std::vector<engine::InputEvent> events;
     std::string error;
-    EXPECT_FALSE(engine::InputScript::Parse(k.text, "s", events, error)) << k.text;
-    EXPECT_EQ(error.rfind(k.message, 0), 0u) << error;
+    EXPECT_FALSE(engine::InputScript::Parse(k.text, "s", events, error)) << k.text.substr(0, 60);
+    EXPECT_EQ(error.rfind(k.message, 0), 0u) << error.substr(0, 200);
   }
+  std::vector<engine::InputEvent> events;
   std::string error;
+  EXPECT_TRUE(engine::InputScript::Parse("", "s", events, error)) << "an empty script has no events";
   EXPECT_FALSE(input->LoadScript(dataDir + "/missing.jsonl", error));
-  EXPECT_NE(error.find("missing.jsonl"), std::string::npos);
+  EXPECT_EQ(error, "the input script " + dataDir + "/missing.jsonl does not exist");
+  EXPECT_FALSE(input->LoadScript(dataDir, error));
+  EXPECT_EQ(error, "the input script " + dataDir + " is a folder, not a file");
 }
 
 TEST_F(InputTest, HapticsAreRequestedAndDoNothingWithoutADevice) {

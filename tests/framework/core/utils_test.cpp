@@ -185,8 +185,10 @@ TEST(JsonArrays, ReadFromABareArrayAndWrittenInsideAWrapper) {
 }
 
 TEST(JsonArrays, TextThatIsNotAnArrayOfTheClassGivesAnErrorAndNothing) {
-  for (const char* text : {"[1,2", "", "{\"a\":1}", "[\"x\"]", "[{\"breed\":\"x\"}]"}) {
-    SCOPED_TRACE(text);
+  const std::string deep = "[" + std::string(60000, '[') + std::string(60000, ']') + "]";
+  for (const std::string& text : {std::string("[1,2"), std::string(""), std::string("{\"a\":1}"), std::string("[\"x\"]"),
+                                  std::string("[{\"breed\":\"x\"}]"), std::string("[1e400]"), deep}) {
+    SCOPED_TRACE(text.substr(0, 20));
     engine::LogCapture log;
     EXPECT_TRUE(JsonHelper::getJsonArray<Pair>(text).empty());
     ASSERT_EQ(log.Count(engine::LogLevel::Error), 1);

@@ -64,6 +64,13 @@ TEST_F(Analytics, ALineCutShortByACrashStaysOnItsOwnAndTheNextEventStartsAFreshL
             (V{torn, "{\"time\":1700000000,\"kind\":\"design\",\"labels\":[\"Meta_DogsCount\"],\"value\":3.0}"}));
 }
 
+TEST_F(Analytics, ANameThatIsNotUtf8IsWrittenWithTheBadBytesReplaced) {
+  analytics->CustomTracking("Level\xff\xfe" "7", 1);
+  EXPECT_EQ(AnalyticsLines(),
+            V{"{\"time\":1700000000,\"kind\":\"design\",\"labels\":[\"Level\xef\xbf\xbd\xef\xbf\xbd" "7\"],\"value\":1.0}"});
+  EXPECT_EQ(LoggedEvents(), AnalyticsLines());
+}
+
 TEST_F(Analytics, TheClientRecordsOnlyWhileTheSystemLives) {
   engine->DestroyImmediate(&analytics->sceneObject());
   EXPECT_FALSE(engine::Analytics::IsInitialized());

@@ -2,6 +2,7 @@
 // failures before it, and the reset.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/preferences.hpp"
@@ -77,4 +78,18 @@ TEST_F(Progression, AWinWithoutAnAnalyticsSystemIsReportedAndStillAdvances) {
   EXPECT_EQ(progression->GetCurrentLevel(), 1);
   EXPECT_EQ(StoredLevel(), 1);
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 1);
+}
+
+TEST_F(Progression, TheCounterStopsAtTheLargestLevelInsteadOfWrapping) {
+  engine::Preferences::SetInt("CurrentLevel", std::numeric_limits<int32_t>::max() - 1);
+  LinearProgressionSystem* progression = MakeSystems();
+  progression->WinCurrentLevel();
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+  progression->WinCurrentLevel();
+  progression->WinCurrentLevel();
+  EXPECT_EQ(progression->GetCurrentLevel(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(StoredLevel(), std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 2);
+  EXPECT_EQ(DesignEvents(), (V{"Level2147483646=0.0", "Level2147483647=0.0", "Level2147483647=0.0"}))
+      << "each win is still reported";
 }

@@ -133,7 +133,13 @@ TEST_F(PlayerData, AFileReplacesTheFieldsItHasAndLeavesTheAuthoredValuesOfTheRes
 }
 
 TEST_F(PlayerData, ABadFileChangesNothingIsReportedAndIsKeptAsideFromTheNextSave) {
-  const char* files[] = {
+  const std::string deep = "{\"x\":" + std::string(60000, '[') + std::string(60000, ']') + ",\"cookies\":7}";
+  const std::string files[] = {
+      deep,                                               // crashed every start
+      "{\"cookies\":1e400}",                              // stopped the game with an escaped exception
+      "{\"level\":9,\"name\":\"caf\xe9\"}",                // not UTF-8
+      std::string("{\"cookies\":5}\0\0\0", 16),             // NUL bytes after a crash
+      std::string(64, '\0'),
       "{\"level\":9,\"cookies\":5",                       // truncated
       "{cookies:5}",                                      // malformed
       "",                                                 // empty
@@ -145,8 +151,8 @@ TEST_F(PlayerData, ABadFileChangesNothingIsReportedAndIsKeptAsideFromTheNextSave
       "{\"savedDogs\":[{\"breed\":1},{\"breed\":\"Beagle\"}]}",
       "{\"cookies\":4294967296}",                         // does not fit 32 bits
   };
-  for (const char* file : files) {
-    SCOPED_TRACE(file);
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file.substr(0, 60));
     WriteFile(path, file);
     PlayerDataSystem* system = MakeSystem();
     EXPECT_EQ(Of(authored), kAuthored) << "no field changes, not even those before the fault";
@@ -162,6 +168,31 @@ TEST_F(PlayerData, ABadFileChangesNothingIsReportedAndIsKeptAsideFromTheNextSave
     EXPECT_EQ(ReadFile(path + ".bad"), file) << "the bad file survives the save";
     NextCase(system);
   }
+}
+
+TEST_F(PlayerData, EachBadFileIsKeptUnderANameOfItsOwn) {
+  WriteFile(path + ".bad", "first");
+  WriteFile(path, "second");
+  PlayerDataSystem* system = MakeSystem();
+  WriteFile(path, "third");
+  system->Load();
+  EXPECT_EQ(ReadFile(path + ".bad"), "first");
+  EXPECT_EQ(ReadFile(path + ".bad.2"), "second");
+  EXPECT_EQ(ReadFile(path + ".bad.3"), "third");
+  EXPECT_TRUE(log->Contains("moving the file to " + path + ".bad.3"));
+  EXPECT_EQ(Of(authored), kAuthored);
+  std::filesystem::remove(path + ".bad.2");
+  std::filesystem::remove(path + ".bad.3");
+}
+
+TEST_F(PlayerData, AFolderWhereTheFileShouldBeIsReportedAsAFolderAndLeftAlone) {
+  std::filesystem::create_directories(path);
+  MakeSystem();
+  EXPECT_EQ(Of(authored), kAuthored);
+  EXPECT_EQ(log->Messages(engine::LogLevel::Error),
+            V{"PlayerData: " + path + " is a folder, not a file; keeping the current values"});
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  std::filesystem::remove(path);
 }
 
 TEST_F(PlayerData, AFailedSaveKeepsThePreviousFileAndIsNotReportedAsSaved) {

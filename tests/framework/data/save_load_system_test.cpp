@@ -2,6 +2,9 @@
 // and the wipe on every kind of unreadable file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "engine/platform/files.hpp"
 #include "engine/platform/preferences.hpp"
 #include "framework/core/entity.hpp"
@@ -245,6 +248,10 @@ TEST_F(SaveLoad, AnUnreadableFileIsWipedByLoadAndByCheckIntegrity) {
       {"a class of another module", with(entityRecord, "\"$type\": \"Tessel.Entity+Data, Elsewhere\""), false},
       {"a class that is not a record", with(entityRecord, "\"$type\": \"Tessel.Entity, Pawtrail\""), false},
       {"a field of the wrong type", with("\"x\": 5.0", "\"x\": \"five\""), false},
+      {"nested too deep", with("\"x\": 5.0", "\"x\": 5.0, \"more\": " + std::string(60000, '[') + std::string(60000, ']')), false},
+      {"a number beyond a double", with("\"x\": 5.0", "\"x\": 1e400"), false},
+      {"text that is not UTF-8", with("\"a-id\"", "\"a-\xff\""), false},
+      {"a NUL byte", good + std::string(1, '\0'), false},
       {"a component the entity lacks", with("\"name\": \"Tessel.Entity\"", "\"name\": \"SaveTest.Lamp\""), true},
       {"a record the component refuses", with(entityRecord + ",", ""), true},
   };
@@ -271,6 +278,40 @@ TEST_F(SaveLoad, AnUnreadableFileIsWipedByLoadAndByCheckIntegrity) {
               0u)
         << warnings[0];
   }
+}
+
+// The reader calls a file with null for a number corrupt and wipes everything, so such a file
+// is never written: the save is refused and the previous file stays.
+TEST_F(SaveLoad, ANonFinitePositionIsRefusedAtSaveAndThePreviousFileStays) {
+  Entity* a = MakeEntity("A", "a-id");
+  system->Save();
+  const std::string before = File();
+  engine::Preferences::SetInt("CurrentLevel", 5);
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    a->transform().SetPosition({1, bad, 0});
+    log->Clear();
+    system->Save();
+    EXPECT_EQ(File(), before);
+    const auto errors = log->Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Saving state failed, " + path + " is unchanged: SaveData.json, field "
+                         "gameObjects[0].components[0].position.y: not a finite number: NaN and infinity cannot be written");
+  }
+  EXPECT_TRUE(system->CheckIntegrity());
+  EXPECT_EQ(engine::Preferences::GetInt("CurrentLevel"), 5);
+}
+
+TEST_F(SaveLoad, AFolderWhereTheFileShouldBeIsReportedAndWipesNothing) {
+  std::filesystem::create_directories(path);
+  engine::Preferences::SetInt("CurrentLevel", 5);
+  MakeEntity("A", "a-id");
+  EXPECT_TRUE(system->CheckIntegrity());
+  system->Load();
+  EXPECT_EQ(LogCount(path + " is a folder, not a file; there is no saved state to read"), 2);
+  EXPECT_EQ(engine::Preferences::GetInt("CurrentLevel"), 5);
+  EXPECT_FALSE(log->Contains("Reseting game!!!"));
+  EXPECT_TRUE(std::filesystem::is_directory(path));
+  std::filesystem::remove(path);
 }
 
 TEST_F(SaveLoad, TwoEntitiesWithOneIdWipeEvenAValidFile) {

@@ -186,6 +186,11 @@ TEST_F(LevelFiles, AFileThatCannotBeReadOrParsedBuildsNothing) {
       {"wrong shape", R"({"gameObjects": {"id": "x"}})"},
       {"unknown record class", crateWith(R"({"$type": "Nope+Data, Pawtrail", "name": "Tessel.Entity"})")},
       {"non-record class", crateWith(R"({"$type": "Tessel.Entity, Pawtrail", "name": "Tessel.Entity"})")},
+      {"nested too deep", crateWith(("{\"x\": " + std::string(60000, '[') + std::string(60000, ']') + "}").c_str())},
+      {"a number beyond a double", crateWith(R"({"$type": "Tessel.Entity+Data, Pawtrail", "position": {"x": 1e400}})")},
+      {"empty", ""},
+      {"not UTF-8", Level({Object("g-crate", "Cr\xe2te", "x", kEntityRecord)})},
+      {"a NUL byte", std::string(good).insert(good.size() / 2, 1, '\0')},
   };
   for (const auto& [label, text] : cases) {
     const int before = Errors();
@@ -195,7 +200,9 @@ TEST_F(LevelFiles, AFileThatCannotBeReadOrParsedBuildsNothing) {
     EXPECT_TRUE(BuiltNames().empty()) << label;
   }
   loader->LoadLevel(dataDir + "/missing.level");
-  EXPECT_TRUE(log->Contains("Level file " + dataDir + "/missing.level cannot be read"));
+  EXPECT_TRUE(log->Contains("Level file " + dataDir + "/missing.level cannot be read: it does not exist"));
+  loader->LoadLevel(dataDir);
+  EXPECT_TRUE(log->Contains("Level file " + dataDir + " cannot be read: it is a folder, not a file"));
   EXPECT_TRUE(BuiltNames().empty());
 }
 
