@@ -10,6 +10,8 @@
 
 #include "engine/reflect/type_builder.hpp"
 
+using namespace std::string_literals;
+
 using engine::Ref;
 using engine::SceneObject;
 using testing_support::EngineTest;
@@ -298,7 +300,7 @@ TEST_F(Content, HostileFilesGiveOneErrorLineAndTheGameGoesOn) {
       {"Empty", " ", "malformed JSON"},
       {"Truncated", R"({"name": "x", "children": [{"name": )", "malformed JSON"},
       {"NotUtf8", "{\"name\": \"caf\xe9\"}", "malformed JSON"},
-      {"Nul", std::string("{\"name\": \"a\"}\0{\"x\":1}", 24), "malformed JSON: a NUL byte"},
+      {"Nul", "{\"name\": \"a\"}\0{\"x\":1}"s, "malformed JSON: a NUL byte"},
       {"WrongType", R"({"name": 5})", "field name: expected a string, found an integer"},
       {"HugeLayer", R"({"layer": 4294967296})", "field layer: layer must be 0 to 31"},
   };

@@ -8,6 +8,8 @@
 #include "engine/platform/wall_clock.hpp"
 #include "tests/support/engine_fixture.hpp"
 
+using namespace std::string_literals;
+
 using engine::Files;
 using testing_support::EngineTest;
 
@@ -30,7 +32,7 @@ TEST_F(EngineTest, ReadingSaysWhyAFileCannotBeRead) {
   std::filesystem::create_directories(Files::Join(dataDir, "folder.json"));
   EXPECT_FALSE(Files::ReadAll(Files::Join(dataDir, "folder.json"), &problem));
   EXPECT_EQ(problem, "is a folder, not a file");
-  const std::string withNul("a\0b", 3);
+  const std::string withNul = "a\0b"s;
   ASSERT_TRUE(Files::WriteAllAtomic(Files::Join(dataDir, "nul"), withNul));
   EXPECT_EQ(Files::ReadAll(Files::Join(dataDir, "nul")), withNul);
 }
@@ -75,7 +77,7 @@ TEST_F(EngineTest, ABadPreferencesFileIsReportedOnceKeptAsideAndItsGoodEntriesKe
       {deep, -1, "nested deeper than 256 levels"},
       {"{\"CurrentLevel\":1e400}", -1, "cannot be read (malformed JSON"},
       {"{\"CurrentLevel\":\"caf\xe9\"}", -1, "cannot be read (malformed JSON"},
-      {std::string("{\"CurrentLevel\":7}\0", 17), -1, "cannot be read (malformed JSON"},
+      {"{\"CurrentLevel\":7}\0"s, -1, "cannot be read (malformed JSON"},
       {"{\"CurrentLevel\":7,\"Sound\":\"4\"}", 7, "\"Sound\" (a string)"},
       {"{\"CurrentLevel\":7,\"Big\":99999999999}", 7, "\"Big\" (99999999999, beyond a 32-bit integer)"},
       {"{\"CurrentLevel\":7,\"Half\":1.5,\"List\":[1]}", 7, "\"Half\" (1.5, not a whole number), \"List\" (a list)"},

@@ -7,6 +7,8 @@
 
 #include "engine/reflect/json_text.hpp"
 
+using namespace std::string_literals;
+
 using engine::ContentError;
 using engine::Json;
 
@@ -51,8 +53,8 @@ TEST(JsonText, EveryFailureOfTheParserIsOneMalformedError) {
       "{\"cookies\":5",                // truncated
       "{\"cookies\":1e400}",           // beyond a double: the library calls this out of range
       "[-1e400]",
-      std::string("{\"a\":1}\0", 8),   // a NUL byte after the value
-      std::string("{\"a\":\"x\0y\"}", 11),
+      "{\"a\":1}\0"s,   // a NUL byte after the value
+      "{\"a\":\"x\0y\"}"s,
       "{\"a\":\"\xff\xfe\"}",          // not UTF-8
       "{\"a\":\"\xc0\xaf\"}",          // an overlong form
       "[1]]",

@@ -10,6 +10,8 @@
 #include "tests/framework/core/framework_fixture.hpp"
 #include "tests/framework/data/data_fixture.hpp"
 
+using namespace std::string_literals;
+
 using data_testing::ReadFile;
 using data_testing::WriteFile;
 using Tessel::PlayerDataBase;
@@ -138,7 +140,7 @@ TEST_F(PlayerData, ABadFileChangesNothingIsReportedAndIsKeptAsideFromTheNextSave
       deep,                                               // crashed every start
       "{\"cookies\":1e400}",                              // stopped the game with an escaped exception
       "{\"level\":9,\"name\":\"caf\xe9\"}",                // not UTF-8
-      std::string("{\"cookies\":5}\0\0\0", 16),             // NUL bytes after a crash
+      "{\"cookies\":5}\0\0\0"s,             // NUL bytes after a crash
       std::string(64, '\0'),
       "{\"level\":9,\"cookies\":5",                       // truncated
       "{cookies:5}",                                      // malformed

@@ -1,0 +1,54 @@
+// Content files: the same bytes read as a template, a data asset and a scene by a fresh library.
+// A failure is one error line that begins with the file's name; nothing is loaded then.
+#include <filesystem>
+
+#include "engine/core/content.hpp"
+#include "engine/platform/files.hpp"
+#include "tests/fuzz/fuzz_environment.hpp"
+#include "tests/fuzz/fuzz_targets.hpp"
+
+namespace fuzzing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A content folder of its own: the environment's settings and templates, plus the input.
+const std::string& Root() {
+  static const std::string root = [] {
+    const fs::path dir = fs::path(Env().dataDir) / "content";
+    fs::create_directories(dir);
+    fs::copy(Env().contentDir, dir, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    return dir.string();
+  }();
+  return root;
+}
+
+template <class Load>
+void ExpectOneLineOrSuccess(const std::string& file, Load load) {
+  Environment& env = Env();
+  env.log->Clear();
+  const bool loaded = load();
+  if (loaded) return;
+  Check(env.Errors() == 1, file + " gave " + std::to_string(env.Errors()) + " error lines: " + env.FirstError());
+  Check(env.FirstError().rfind(file, 0) == 0, "the error does not begin with " + file + ": " + env.FirstError());
+}
+
+}  // namespace
+
+void ContentFile(const uint8_t* data, size_t size) {
+  const std::string text = Text(data, size);
+  for (const char* file : {"Resources/Fuzz/A.json", "Fuzz/A.json", "scenes/Fuzz.json"}) {
+    const fs::path p = fs::path(Root()) / file;
+    engine::Files::CreateDirectories(p.parent_path().string());
+    engine::Files::WriteAllAtomic(p.string(), text);
+  }
+  engine::ContentLibrary library(Root());
+  ExpectOneLineOrSuccess("Resources/Fuzz/A.json", [&] { return library.LoadTemplate("Fuzz/A") != nullptr; });
+  ExpectOneLineOrSuccess("Fuzz/A.json", [&] { return library.LoadAsset("Fuzz/A") != nullptr; });
+  ExpectOneLineOrSuccess("scenes/Fuzz.json", [&] {
+    engine::Scene scene("Fuzz");
+    return library.ReadScene("Fuzz", scene);
+  });
+}
+
+}  // namespace fuzzing
