@@ -1,5 +1,6 @@
 #include "engine/reflect/field_codec.hpp"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -8,6 +9,23 @@
 
 namespace engine {
 
+namespace {
+
+template <class T>
+std::string RangeText() {
+  return std::to_string(std::numeric_limits<T>::min()) + " to " + std::to_string(std::numeric_limits<T>::max());
+}
+
+// Finite and within what a float holds: 1e39 read into a float would be infinity.
+template <class T>
+T FiniteNumber(const Json& in, JsonReadContext& c) {
+  const double d = in.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > static_cast<double>(std::numeric_limits<T>::max()))
+    c.Fail("number out of range: " + in.dump() + " does not fit a " + (sizeof(T) == sizeof(float) ? "float" : "double"));
+  return static_cast<T>(d);
+}
+
+}  // namespace
 
 void WriteEnum(std::type_index t, int value, Json& out) {
   if (auto* names = TypeRegistry::EnumNames(t))
@@ -21,7 +39,11 @@ void WriteEnum(std::type_index t, int value, Json& out) {
 
 int ReadEnum(std::type_index t, const Json& in, JsonReadContext& c) {
   const auto* names = TypeRegistry::EnumNames(t);
-  if (in.is_number_integer()) return in.get<int>();
+  if (in.is_number()) {
+    int value = 0;
+    FieldCodec<int>::Read(value, in, c);
+    return value;
+  }
   if (in.is_string()) {
     if (names)
       for (auto& [n, v] : *names)
@@ -39,7 +61,8 @@ void ReadFloats(const Json& in, JsonReadContext& c, float* out, size_t minCount,
   }
   for (size_t i = 0; i < in.size(); ++i) {
     if (!in[i].is_number()) c.Fail("expected numbers in the list, found " + JsonTypeName(in[i]));
-    out[i] = in[i].get<float>();
+    JsonReadContext::Scope s(c, "[" + std::to_string(i) + "]");
+    out[i] = FiniteNumber<float>(in[i], c);
   }
 }
 
@@ -70,23 +93,32 @@ void FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, 
   out = v;
 }
 
+
+// Only whole numbers that T holds: 3.0 counts (a tool that only knows doubles writes integers so),
+// 2.5 does not, nor 3e9 for a 32-bit field. Every bound is checked before the value is converted,
+// so no conversion can overflow.
 template <class T>
 void FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>>::Read(T& v, const Json& in, JsonReadContext& c) {
-  if (!in.is_number_integer()) {
-    // 3.0 is an integer written by a tool that only knows doubles.
-    if (in.is_number_float() && in.get<double>() == static_cast<double>(static_cast<int64_t>(in.get<double>()))) {
-      v = static_cast<T>(in.get<double>());
-      return;
-    }
+  using Limits = std::numeric_limits<T>;
+  auto outOfRange = [&]() { c.Fail("integer out of range: " + in.dump() + " is not within " + RangeText<T>()); };
+  if (in.is_number_unsigned()) {
+    if (in.get<uint64_t>() > static_cast<uint64_t>(Limits::max())) outOfRange();
+    v = static_cast<T>(in.get<uint64_t>());
+  } else if (in.is_number_integer()) {
+    const int64_t n = in.get<int64_t>();
+    if (n < 0 ? (std::is_unsigned_v<T> || n < static_cast<int64_t>(Limits::min()))
+              : static_cast<uint64_t>(n) > static_cast<uint64_t>(Limits::max()))
+      outOfRange();
+    v = static_cast<T>(n);
+  } else if (in.is_number_float()) {
+    const double d = in.get<double>();
+    if (std::trunc(d) != d) c.Fail("expected an integer, found " + in.dump());
+    // min is -2^k and max + 1 is 2^k, both exact as doubles (for 64 bits max rounds up to 2^k).
+    if (!(d >= static_cast<double>(Limits::min()) && d < static_cast<double>(Limits::max()) + 1.0)) outOfRange();
+    v = static_cast<T>(d);
+  } else {
     c.Fail("expected an integer, found " + JsonTypeName(in));
   }
-  if (std::is_unsigned_v<T> ? (in.is_number_unsigned() ? in.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())
-                                                       : in.get<int64_t>() < 0)
-                            : (in.get<int64_t>() < static_cast<int64_t>(std::numeric_limits<T>::min()) ||
-                               (in.is_number_unsigned() ? in.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())
-                                                        : in.get<int64_t>() > static_cast<int64_t>(std::numeric_limits<T>::max()))))
-    c.Fail("integer out of range");
-  v = in.get<T>();
 }
 
 template <class T>
@@ -97,7 +129,7 @@ void FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>>::Write(const T
 template <class T>
 void FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>>::Read(T& v, const Json& in, JsonReadContext& c) {
   if (!in.is_number()) c.Fail("expected a number, found " + JsonTypeName(in));
-  v = in.get<T>();
+  v = FiniteNumber<T>(in, c);
 }
 
 // Every standard integer and floating-point type a field can have.

@@ -5,10 +5,9 @@
 #include <fstream>
 
 #include "engine/core/content.hpp"
+#include "engine/reflect/type_builder.hpp"
 #include "tests/engine/core/hook_recorder.hpp"
 #include "tests/support/engine_fixture.hpp"
-
-#include "engine/reflect/type_builder.hpp"
 
 using namespace std::string_literals;
 
@@ -287,6 +286,10 @@ TEST_F(Content, HostileFilesGiveOneErrorLineAndTheGameGoesOn) {
       {"Deep", R"({"name": "x", "tag": )" + nested(60000, "[", "]") + R"(, "layer": 0})",
        "malformed JSON: nested deeper than 256 levels"},
       {"HugeNumber", R"({"position": [1e400, 0, 0]})", "malformed JSON"},
+      {"BeyondAFloat", R"({"scale": [1, 1e39, 1]})", "field scale[1]: number out of range: 1e+39 does not fit a float"},
+      {"CounterOutOfRange",
+       R"({"components": [{"type": "HookRecorder", "fields": {"counter": 3000000000.0}}]})",
+       "field components[0].fields.counter: integer out of range"},
       {"DeepChildren", deepChildren, "objects nest deeper than 64 levels"},
       {"TallTemplate", nested(30, R"({"children": [)", "]}", R"({"template": "Tall"})"),
        "objects nest deeper than 64 levels"},

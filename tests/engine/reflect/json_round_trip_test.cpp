@@ -100,7 +100,19 @@ TEST(JsonRoundTrip, ReadErrorsNameTheFieldPath) {
       {R"({"offset": [1, 2]})", "offset: expected a list of 3 numbers"},
       {R"({"range": [1]})", "range: expected a list of 2 integers"},
       {R"({"range": [1, 2.5]})", "range[1]: expected an integer"},
-      {R"({"wonAt": 1.5})", "wonAt: expected an integer"},
+      {R"({"wonAt": 1.5})", "wonAt: expected an integer, found 1.5"},
+      // Out of range before any conversion, which would be undefined behaviour.
+      {R"({"lives": 3000000000.0})", "lives: integer out of range: 3000000000.0 is not within -2147483648 to 2147483647"},
+      {R"({"lives": 1e10})", "lives: integer out of range"},
+      {R"({"lives": -2147483649})", "lives: integer out of range"},
+      {R"({"lives": 2147483648})", "lives: integer out of range"},
+      {R"({"order": -1.0})", "order: integer out of range: -1.0 is not within 0 to 255"},
+      {R"({"order": -1})", "order: integer out of range"},
+      {R"({"wonAt": 9223372036854775808.0})", "wonAt: integer out of range"},
+      {R"({"wonAt": 18446744073709551615})", "wonAt: integer out of range"},
+      {R"({"mood": 4294967296})", "mood: integer out of range"},
+      {R"({"legs": [{"length": 1e39}]})", "legs[0].length: number out of range: 1e+39 does not fit a float"},
+      {R"({"offset": [1, -3.5e38, 0]})", "offset[1]: number out of range"},
       {R"([1])", "expected an object with the fields of Tests.Champion"},
   };
   for (const auto& c : cases) {
@@ -115,6 +127,23 @@ TEST(JsonRoundTrip, ReadErrorsNameTheFieldPath) {
       EXPECT_EQ(e.File(), "data.json");
     }
   }
+}
+
+TEST(JsonRoundTrip, IntegersAtTheEdgesOfTheirTypesAreReadExactly) {
+  const engine::TypeInfo* info = engine::TypeRegistry::FindByName("Tests.Champion");
+  Champion x;
+  engine::JsonReadContext r;
+  info->ReadJson(&x, engine::Json::parse(R"({"lives": -2147483648.0, "order": 255, "wonAt": -9223372036854775808})"), r);
+  EXPECT_EQ(x.lives, INT32_MIN);
+  EXPECT_EQ(x.order, 255);
+  EXPECT_EQ(x.wonAt, INT64_MIN);
+  info->ReadJson(&x, engine::Json::parse(R"({"lives": 2147483647, "wonAt": 9223372036854775807, "order": 3.0})"), r);
+  EXPECT_EQ(x.lives, INT32_MAX);
+  EXPECT_EQ(x.wonAt, INT64_MAX);
+  EXPECT_EQ(x.order, 3);
+  info->ReadJson(&x, engine::Json::parse(R"({"legs": [{"length": 3.4e38}], "offset": [-1e-50, 0, 0]})"), r);
+  EXPECT_FLOAT_EQ(x.legs[0].length, 3.4e38f);
+  EXPECT_EQ(x.offset.x, 0.0f) << "too small for a float is zero, not an error";
 }
 
 TEST(JsonRoundTrip, UnknownKeysCanBeIgnoredForDataFiles) {

@@ -121,6 +121,7 @@ TEST_F(PlayerData, AFileReplacesTheFieldsItHasAndLeavesTheAuthoredValuesOfTheRes
       {"{}", kAuthored},
       {"{\"level\":1,\"savedDogs\":[{\"breed\":4,\"skin\":2}],\"cookies\":9,\"metaUpdateTimestamp\":-1}", {1, {{4, 2}}, 9, -1}},
       {" \n{ \"cookies\" : 5 }\n", {7, {{2, 1}}, 5, 123}},
+      {"{\"cookies\":12.0,\"level\":-2147483648.0}", {-2147483648, {{2, 1}}, 12, 123}},  // whole numbers as doubles
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.file);
@@ -152,6 +153,9 @@ TEST_F(PlayerData, ABadFileChangesNothingIsReportedAndIsKeptAsideFromTheNextSave
       "{\"savedDogs\":{\"breed\":1}}",
       "{\"savedDogs\":[{\"breed\":1},{\"breed\":\"Beagle\"}]}",
       "{\"cookies\":4294967296}",                         // does not fit 32 bits
+      "{\"cookies\":3000000000.0,\"level\":1e10}",           // once read as -2147483648
+      "{\"cookies\":2.5}",
+      "{\"metaUpdateTimestamp\":9223372036854775808.0}",
   };
   for (const std::string& file : files) {
     SCOPED_TRACE(file.substr(0, 60));

@@ -250,6 +250,7 @@ TEST_F(SaveLoad, AnUnreadableFileIsWipedByLoadAndByCheckIntegrity) {
       {"a field of the wrong type", with("\"x\": 5.0", "\"x\": \"five\""), false},
       {"nested too deep", with("\"x\": 5.0", "\"x\": 5.0, \"more\": " + std::string(60000, '[') + std::string(60000, ']')), false},
       {"a number beyond a double", with("\"x\": 5.0", "\"x\": 1e400"), false},
+      {"a number beyond a float", with("\"x\": 5.0", "\"x\": 1e39"), false},
       {"text that is not UTF-8", with("\"a-id\"", "\"a-\xff\""), false},
       {"a NUL byte", good + std::string(1, '\0'), false},
       {"a component the entity lacks", with("\"name\": \"Tessel.Entity\"", "\"name\": \"SaveTest.Lamp\""), true},
