@@ -1,5 +1,6 @@
 #include "game/player/boundaries.hpp"
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/engine.hpp"
@@ -8,12 +9,27 @@
 #include "engine/reflect/type_builder.hpp"
 #include "engine/render/mesh_renderer.hpp"
 #include "engine/render/screen.hpp"
+#include "game/player/follow_camera.hpp"
+
+namespace {
+
+// Where a ray through the screen meets the ground plane y = 0, or the point `farthest` along it
+// when it meets the ground farther off or not at all.
+engine::Vec3 GroundPoint(const engine::Ray& ray, float farthest) {
+  if (ray.direction.y < -1e-4f) {
+    const float t = -ray.origin.y / ray.direction.y;
+    if (t > 0 && t < farthest) return ray.origin + ray.direction * t;
+  }
+  return ray.origin + ray.direction * farthest;
+}
+
+}  // namespace
 
 void Boundaries::OnFirstFrame() { CreateScreenBoundingObjects(); }
 
 void Boundaries::CreateScreenBoundingObjects() {
-  engine::Camera* main = engine::Camera::Main();
-  if (!main || !_camera) return;
+  if (!_camera) return;
+  _follow = _camera->GetComponent<FollowCamera>();
   const int layer = engine::Layers::ToIndex(kWallLayer);
   for (int i = 0; i < 2; ++i) {
     if (_walls[static_cast<size_t>(i)]) continue;
@@ -26,32 +42,52 @@ void Boundaries::CreateScreenBoundingObjects() {
     wall->transform().SetParent(&_camera->transform(), true);
     _walls[static_cast<size_t>(i)] = wall;
   }
-  _anchorInCamera = _camera->transform().InverseTransformPoint(engine::Vec3{});
   PlaceWalls();
+  Hold(!_follow || _follow->Enabled());
+}
+
+bool Boundaries::Holding() const {
+  const engine::SceneObject* wall = _walls[0].Get();
+  const auto* collider = wall ? wall->GetComponent<engine::PlaneCollider>() : nullptr;
+  return collider && collider->Enabled();
+}
+
+void Boundaries::Hold(bool hold) {
+  for (const auto& wall : _walls)
+    if (wall)
+      if (auto* collider = wall->GetComponent<engine::PlaneCollider>()) collider->SetEnabled(hold);
 }
 
 void Boundaries::OnLateFrame() {
   if (!_camera || !_walls[0]) return;
-  if (engine::Screen::Aspect() != _placedAspect || _camera->fieldOfView != _placedFieldOfView) PlaceWalls();
+  const bool hold = !_follow || _follow->Enabled();
+  if (hold != Holding()) Hold(hold);
+  if (engine::Screen::Aspect() != _placedAspect || _camera->fieldOfView != _placedFieldOfView ||
+      std::abs(_camera->transform().Position().y - _placedHeight) > kHeightTolerance)
+    PlaceWalls();
 }
 
 void Boundaries::PlaceWalls() {
-  engine::Camera* main = engine::Camera::Main();
-  if (!main || !_camera) return;
-  const engine::Vec3 anchor = _camera->transform().TransformPoint(_anchorInCamera);
-  const auto planes = main->FrustumPlanes();
+  if (!_camera) return;
+  const auto planes = _camera->FrustumPlanes();
   for (int i = 0; i < 2; ++i) {
     engine::SceneObject* wall = _walls[static_cast<size_t>(i)].Get();
     if (!wall) continue;
-    const engine::Plane& plane = planes[static_cast<size_t>(i)];
-    // The point of the plane nearest the anchor; for the first placement the anchor is the
-    // world origin and this is -normal * distance.
-    const engine::Vec3 point = anchor - plane.normal * plane.GetDistanceToPoint(anchor);
-    wall->transform().SetPositionAndRotation(point, engine::Quat::FromToRotation(engine::Vec3::Up(), plane.normal));
-    wall->transform().SetLocalScale({1, 20, 30});
+    const engine::Plane& side = planes[static_cast<size_t>(i)];
+    const float x = static_cast<float>(i);
+    const engine::Vec3 bottom = GroundPoint(_camera->ViewportPointToRay({x, 0}), kFarthestReach);
+    const engine::Vec3 top = GroundPoint(_camera->ViewportPointToRay({x, 1}), kFarthestReach);
+    // Both points lie in the side plane, so the edge between them does too.
+    const engine::Vec3 along = (top - bottom).Normalized();
+    const engine::Vec3 from = bottom - along * kMarginBelow;
+    const engine::Vec3 to = top + along * kMarginAbove;
+    const float length = engine::Distance(from, to);
+    wall->transform().SetPositionAndRotation((from + to) * 0.5f, engine::Quat::LookRotation(along, side.normal));
+    wall->transform().SetLocalScale({kWallHeight / engine::PlaneCollider::kSide, 20, length / engine::PlaneCollider::kSide});
   }
   _placedAspect = engine::Screen::Aspect();
   _placedFieldOfView = _camera->fieldOfView;
+  _placedHeight = _camera->transform().Position().y;
 }
 
 void Boundaries::Describe(engine::TypeBuilder<Boundaries>& t) {
