@@ -1,0 +1,124 @@
+#include "game/dogs/follow_state_dog.hpp"
+
+#include <algorithm>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
+#include "engine/physics/rigidbody.hpp"
+#include "game/dogs/bone_look_at.hpp"
+#include "game/dogs/steering_follow_point.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/rules/game_data.hpp"
+
+namespace {
+// Walker speed from which, in GameMode::Breadcrumbs, the chain holds still.
+constexpr float kWalkerMovingSpeed = 0.1f;
+// Direct movement: no turning this close to the target (the heading would spin).
+constexpr float kDirectTurnMinDistance = 0.5f;
+constexpr float kDirectBrakeFactor = 3;
+// Breadcrumb movement: no turning this close to the parent.
+constexpr float kCrumbTurnMinDistance = 0.4f;
+constexpr float kBrakeKeep = 0.9f;  // share of the speed kept per braking frame
+// The head dog keeps a quarter more room to the walker than dogs keep to each other.
+constexpr float kFirstDogRoom = 1.25f;
+
+const Dog::DogConfig kDefaultConfig{};
+}  // namespace
+
+FollowStateDog::FollowStateDog(Dog& dog, PlayerController* player) : _dog(&dog), _player(player) {
+  const GameSettings* settings = GameData::Settings();
+  _cfg = settings ? &settings->dogConfig : &kDefaultConfig;
+}
+
+void FollowStateDog::OnEnter() {
+  _dog->SteeringArriveEnable(false);
+  _followPoint = _dog->FollowPoint();
+  _currentSpeed = 0;
+  if (BoneLookAt* look = _dog->GetBoneLookAt()) look->SetEnabled(true);
+  _dog->SetState(Dog::DogState::Following);
+}
+
+Tessel::Fsm::FsmEvent FollowStateDog::OnUpdate() {
+  SteeringFollowPoint* link = _followPoint.Get();
+  engine::SceneObject* parentObject = link ? link->parentObject.Get() : nullptr;
+  SteeringFollowPoint* parent = parentObject ? parentObject->GetComponent<SteeringFollowPoint>() : nullptr;
+  if (!parent) return std::nullopt;
+  const float dt = engine::Time::DeltaTime();
+
+  bool hold = false;
+  const GameSettings* settings = GameData::Settings();
+  if (settings && settings->gameMode == GameSettings::GameMode::Breadcrumbs) {
+    const PlayerController* player = _player.Get();
+    const engine::Rigidbody* walkerBody = player ? player->GetComponent<engine::Rigidbody>() : nullptr;
+    const float walkerSpeed = walkerBody ? walkerBody->Velocity().Length() : 0;
+    hold = walkerSpeed >= kWalkerMovingSpeed || engine::Input::GetKey(engine::Key::Space);
+  }
+  if (hold) {
+    SetVelocity({});
+  } else if (_cfg->movementType == Dog::MovementType::Breadcrumbs) {
+    BreadcrumbsMove(*parent, dt);
+  } else {
+    DirectMove(*parent, dt);
+  }
+
+  const float gap = engine::Distance(parentObject->transform().Position(), link->transform().Position());
+  if (gap > kLeashBreakDistance) {
+    if (PlayerController* player = _player.Get()) player->RemoveDog(_dog);
+    return Dog::SCARE_EVENT;
+  }
+  return std::nullopt;
+}
+
+void FollowStateDog::DirectMove(const SteeringFollowPoint& parent, float dt) {
+  const engine::Transform& self = _dog->transform();
+  const engine::Vec3 offset = _followPoint->offset;
+  const engine::Vec3 scale = self.LossyScale();
+  const engine::Vec3 target =
+      parent.transform().Position() + self.Rotation() * engine::Vec3{offset.x * scale.x, offset.y * scale.y, offset.z * scale.z};
+  const engine::Vec3 v = target - self.Position();
+  const float d = v.Length();
+  if (d > kDirectTurnMinDistance) TurnTowards(v, dt);
+  if (d <= _cfg->stopDistance)
+    _currentSpeed -= kDirectBrakeFactor * _cfg->acceleration * dt;
+  else
+    _currentSpeed += _cfg->acceleration * dt;
+  _currentSpeed = std::clamp(_currentSpeed, 0.0f, _cfg->maxSpeed);
+  SetVelocity(d > 0 ? v / d * _currentSpeed : engine::Vec3{});
+}
+
+void FollowStateDog::BreadcrumbsMove(SteeringFollowPoint& parent, float dt) {
+  const engine::Vec3 position = _dog->transform().Position();
+  const engine::Vec3 parentPosition = parent.transform().Position();
+  const int n = parent.BreadcrumbsCount();
+  const engine::Vec3 crumb = parent.GetLastBreadcrumb();
+  const engine::Vec3 v = crumb - position;
+  const engine::Vec3 w = parentPosition - position;
+  if (w.Length() > kCrumbTurnMinDistance) TurnTowards(v, dt);
+
+  const float gap = engine::Distance(parentPosition, _followPoint->transform().Position());
+  const float room = (_dog->IsFirst() ? kFirstDogRoom : 1.0f) * _cfg->distanceToParent;
+  const bool braking = n <= 0 || gap < room;
+  if (braking) _currentSpeed *= kBrakeKeep;
+  const float distance = v.Length();
+  if (distance <= _cfg->arriveDistance)
+    parent.RemoveLastBreadcrumb();
+  else if (!braking)
+    _currentSpeed += _cfg->acceleration * dt;
+  _currentSpeed = std::clamp(_currentSpeed, 0.0f, _cfg->maxSpeed);
+  SetVelocity(distance > 0 ? v / distance * _currentSpeed : engine::Vec3{});
+}
+
+void FollowStateDog::TurnTowards(const engine::Vec3& direction, float dt) {
+  // Turned about the up axis only: a crumb a little above or below must not tip the dog.
+  const engine::Vec3 flat{direction.x, 0, direction.z};
+  if (flat.Length() <= 1e-6f) return;
+  engine::Rigidbody* body = _dog->Body();
+  if (!body) return;
+  const engine::Quat look = engine::Quat::LookRotation(flat.Normalized());
+  body->SetRotation(engine::Quat::Slerp(body->Rotation(), look, std::clamp(_cfg->rotationSpeed * dt, 0.0f, 1.0f)));
+}
+
+void FollowStateDog::SetVelocity(const engine::Vec3& velocity) {
+  if (engine::Rigidbody* body = _dog->Body()) body->SetVelocity(velocity);
+}

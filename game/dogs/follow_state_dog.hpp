@@ -1,0 +1,38 @@
+#pragma once
+// A chained dog follows the member in front of it (its link's parent): straight at a point beside
+// it (MovementType::Direct), or over the parent's breadcrumbs, oldest first
+// (MovementType::Breadcrumbs), braking once within its keep-distance. It leaves the chain, scared,
+// when more than kLeashBreakDistance from its parent. In GameMode::Breadcrumbs the dogs stand
+// while the walker moves (or Space is held) and walk the marked path when it stops.
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "framework/core/fsm_state.hpp"
+#include "game/dogs/dog.hpp"
+
+class PlayerController;
+class SteeringFollowPoint;
+
+class FollowStateDog : public Tessel::Fsm::FSMState {
+ public:
+  static constexpr float kLeashBreakDistance = 8;
+
+  FollowStateDog(Dog& dog, PlayerController* player);
+
+  float CurrentSpeed() const { return _currentSpeed; }
+
+ protected:
+  void OnEnter() override;
+  Tessel::Fsm::FsmEvent OnUpdate() override;
+
+ private:
+  void DirectMove(const SteeringFollowPoint& parent, float dt);
+  void BreadcrumbsMove(SteeringFollowPoint& parent, float dt);
+  void TurnTowards(const engine::Vec3& direction, float dt);
+  void SetVelocity(const engine::Vec3& velocity);
+
+  Dog* _dog;
+  engine::Ref<PlayerController> _player;
+  engine::Ref<SteeringFollowPoint> _followPoint;
+  const Dog::DogConfig* _cfg;
+  float _currentSpeed = 0;
+};

@@ -1,0 +1,15 @@
+#include "game/dogs/go_to_home_state.hpp"
+
+#include "game/dogs/bone_look_at.hpp"
+#include "game/dogs/dog.hpp"
+#include "game/player/player_controller.hpp"
+
+GoToHomeState::GoToHomeState(Dog& dog, PlayerController* player) : _dog(&dog), _player(player) {}
+
+void GoToHomeState::OnEnter() {
+  _dog->SetIsInvulnerable(true);
+  _dog->LinkMarkEnable(false);
+  if (BoneLookAt* look = _dog->GetBoneLookAt()) look->SetEnabled(false);
+  _dog->SetState(Dog::DogState::AtHome);
+  if (PlayerController* player = _player.Get()) player->RemoveDog(_dog);
+}
