@@ -1,5 +1,6 @@
 #include "game/dogs/dog.hpp"
 
+#include "engine/reflect/type_builder.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"

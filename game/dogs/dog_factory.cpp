@@ -1,5 +1,6 @@
 #include "game/dogs/dog_factory.hpp"
 
+#include "engine/reflect/type_builder.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/reflect/type_registry.hpp"

@@ -1,5 +1,6 @@
 #include "game/dogs/leash.hpp"
 
+#include "engine/reflect/type_builder.hpp"
 #include "engine/core/scene_object.hpp"
 #include "engine/render/line_renderer.hpp"
 #include "game/dogs/dog.hpp"

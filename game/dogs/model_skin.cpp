@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/reflect/type_builder.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"

@@ -1,5 +1,6 @@
 #include "game/dogs/simple_leash.hpp"
 
+#include "engine/reflect/type_builder.hpp"
 #include "engine/core/scene_object.hpp"
 #include "framework/core/service_locator.hpp"
 #include "game/dogs/steering_follow_point.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/reflect/type_builder.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
@@ -134,7 +135,10 @@ void PlayerController::Idle() {
 void PlayerController::ManageDirection(const engine::Vec3& dir) {
   engine::Vec3 local{dir.x * _right.x, dir.y * _forward.y, dir.z};
   engine::Vec3 world = local;
-  if (engine::Camera* camera = engine::Camera::Main()) world = camera->transform().TransformDirection(local);
+  // The game system's cached camera: looking it up every frame would walk every camera.
+  engine::Camera* camera = _gameSystem ? _gameSystem->MainCamera() : nullptr;
+  if (!camera) camera = engine::Camera::Main();
+  if (camera) world = camera->transform().TransformDirection(local);
   world.y = 0;
   if (world.Length() > 0)
     Move(world.Normalized());
@@ -151,7 +155,8 @@ void PlayerController::OnCoockiePick(const CookiePickEvent&) { _cookies += 1; }
 void PlayerController::OnCreate() {
   if (const GameSettings* settings = GameData::Settings()) transform().SetPosition(settings->playerSpawnPoint);
   _input = SelectInputSource(sceneObject());
-  _animator = GetComponentInChildren<engine::Animator>();
+  // Children are not yet active while the root is created, so inactive ones are searched too.
+  _animator = GetComponentInChildren<engine::Animator>(true);
   _rigidbody = GetComponent<engine::Rigidbody>();
   _messengerSystem = Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>();
   _gameSystem = Tessel::ServiceLocator::GetSystem<GameSystem>();
