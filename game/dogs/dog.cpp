@@ -79,8 +79,7 @@ void Dog::OnCreate() {
   _followPoint = GetComponent<SteeringFollowPoint>();
   _emojisController = GetComponent<EmojisController>();
   _modelSkin = GetComponent<ModelSkin>();
-  if (engine::SceneObject* walker = engine::SceneObject::FindWithTag("Player"))
-    _player = walker->GetComponent<PlayerController>();
+  FindPlayer();
   if (engine::SceneObject* message = engine::SceneObject::FindWithTag("UIMessage"))
     _message = message->GetComponent<UI_Message>();
   if (auto* arrive = _arriveMover.Get()) arrive->SetEnabled(false);
@@ -90,15 +89,22 @@ void Dog::OnCreate() {
   _initPosition = transform().Position();
   _lifes = settings ? settings->dogLifes : 1;
 
-  if (engine::SceneObject* skin = _modelSkin ? _modelSkin->Skin() : nullptr) {
-    _boneLookAt = skin->GetComponent<BoneLookAt>();
-    if (_boneLookAt && _player) _boneLookAt->mainTarget = &_player->sceneObject();
-  }
+  if (engine::SceneObject* skin = _modelSkin ? _modelSkin->Skin() : nullptr) _boneLookAt = skin->GetComponent<BoneLookAt>();
+  AimAtPlayer();
   SetupFsm();
 
   const float variation = settings ? settings->dogConfig.sizeVariation : 0;
   const float s = engine::Random::Range(1 - variation, 1.0f);
   transform().SetLocalScale({s, s, s});
+}
+
+void Dog::FindPlayer() {
+  if (engine::SceneObject* walker = engine::SceneObject::FindWithTag("Player"))
+    _player = walker->GetComponent<PlayerController>();
+}
+
+void Dog::AimAtPlayer() {
+  if (_boneLookAt && _player) _boneLookAt->mainTarget = &_player->sceneObject();
 }
 
 void Dog::SetupFsm() {
@@ -110,10 +116,10 @@ void Dog::SetupFsm() {
 
   FSMState* idle = _fsm->AddState(std::make_unique<IdleStateDog>(*this));
   FSMState* wander = _fsm->AddState(std::make_unique<WanderStateDog>(*this));
-  FSMState* follow = _fsm->AddState(std::make_unique<FollowStateDog>(*this, _player.Get()));
+  FSMState* follow = _fsm->AddState(std::make_unique<FollowStateDog>(*this));
   FSMState* death = _fsm->AddState(std::make_unique<DeathStateDog>(*this));
   FSMState* escape = _fsm->AddState(std::make_unique<EscapeStateDog>(*this));
-  FSMState* home = _fsm->AddState(std::make_unique<GoToHomeState>(*this, _player.Get()));
+  FSMState* home = _fsm->AddState(std::make_unique<GoToHomeState>(*this));
   FSMState* toy = _fsm->AddState(std::make_unique<GotoToyStateDog>(*this));
 
   idle->On(PICK_EVENT, follow)->On(HOME_EVENT, wander)->On(SAVED_EVENT, home);
@@ -129,6 +135,11 @@ void Dog::FetchAnimator() {
 }
 
 void Dog::OnFirstFrame() {
+  // Dogs of a course are made while the level is built, before its walker is active.
+  if (!_player) {
+    FindPlayer();
+    AimAtPlayer();
+  }
   FetchAnimator();
   if (_autoAddToPlayer && _player) {
     _player->AddDogAtHead(this);

@@ -114,6 +114,8 @@ class Dog : public engine::Component {
   static void Describe(engine::TypeBuilder<Dog>& t);
 
  private:
+  void FindPlayer();
+  void AimAtPlayer();
   void SetupFsm();
   void FetchAnimator();
 

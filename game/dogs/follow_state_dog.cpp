@@ -26,7 +26,7 @@ constexpr float kFirstDogRoom = 1.25f;
 const Dog::DogConfig kDefaultConfig{};
 }  // namespace
 
-FollowStateDog::FollowStateDog(Dog& dog, PlayerController* player) : _dog(&dog), _player(player) {
+FollowStateDog::FollowStateDog(Dog& dog) : _dog(&dog) {
   const GameSettings* settings = GameData::Settings();
   _cfg = settings ? &settings->dogConfig : &kDefaultConfig;
 }
@@ -34,6 +34,7 @@ FollowStateDog::FollowStateDog(Dog& dog, PlayerController* player) : _dog(&dog),
 void FollowStateDog::OnEnter() {
   _dog->SteeringArriveEnable(false);
   _followPoint = _dog->FollowPoint();
+  _player = _dog->Player();  // the walker, which may have come after the dog was made
   _currentSpeed = 0;
   if (BoneLookAt* look = _dog->GetBoneLookAt()) look->SetEnabled(true);
   _dog->SetState(Dog::DogState::Following);

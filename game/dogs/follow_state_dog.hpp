@@ -16,7 +16,7 @@ class FollowStateDog : public Tessel::Fsm::FSMState {
  public:
   static constexpr float kLeashBreakDistance = 8;
 
-  FollowStateDog(Dog& dog, PlayerController* player);
+  explicit FollowStateDog(Dog& dog);
 
   float CurrentSpeed() const { return _currentSpeed; }
 

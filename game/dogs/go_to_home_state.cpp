@@ -4,12 +4,10 @@
 #include "game/dogs/dog.hpp"
 #include "game/player/player_controller.hpp"
 
-GoToHomeState::GoToHomeState(Dog& dog, PlayerController* player) : _dog(&dog), _player(player) {}
-
 void GoToHomeState::OnEnter() {
   _dog->SetIsInvulnerable(true);
   _dog->LinkMarkEnable(false);
   if (BoneLookAt* look = _dog->GetBoneLookAt()) look->SetEnabled(false);
   _dog->SetState(Dog::DogState::AtHome);
-  if (PlayerController* player = _player.Get()) player->RemoveDog(_dog);
+  if (PlayerController* player = _dog->Player()) player->RemoveDog(_dog);
 }

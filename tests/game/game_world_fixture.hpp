@@ -45,7 +45,7 @@ class GameWorldTest : public testing_support::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     input = engine->AddModule<engine::InputModule>();
-    ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
+    ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr) << ErrorLines();
     StepFrames(3);
     settings = GameData::Settings();
     ASSERT_NE(settings, nullptr);
@@ -55,6 +55,12 @@ class GameWorldTest : public testing_support::EngineTest {
     floor->AddComponent<engine::PlaneCollider>();
     counter = engine->CreateObject("Counter")->AddComponent<EventCounter>();
     counter->Listen();
+  }
+
+  std::string ErrorLines() const {
+    std::string text;
+    for (const std::string& line : log->Messages(engine::LogLevel::Error)) text += line + "\n";
+    return text;
   }
 
   engine::SceneObject* Template(const std::string& path) {
