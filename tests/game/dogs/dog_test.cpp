@@ -197,7 +197,8 @@ TEST_F(DogFactoryTest, ASkinIndexIsInPlaceBeforeTheModelIsMade) {
     for (auto& child : dog->sceneObject().Children())
       if (child.get() == modelSkin->Skin()) ++models;
     EXPECT_EQ(models, 1);
-    EXPECT_EQ(modelSkin->Skin()->Name(), "CorgiPlaceholder" + std::to_string(skin) + "(Clone)");
+    const char* names[] = {"CorgiRed", "CorgiFawn", "CorgiSable", "CorgiTri"};
+    EXPECT_EQ(modelSkin->Skin()->Name(), std::string(names[skin]) + "(Clone)");
     EXPECT_EQ(dog->Breed(), DogBreed::Corgi);
   }
 }
