@@ -1,13 +1,13 @@
 #pragma once
-// A saved dog leaves the chain for good and runs into the home zone. Running to the zone's target
-// needs the home zone, which the level controller brings; until then the dog leaves the chain
-// and stays where it is.
+// A saved dog leaves the chain for good and runs to the home zone's target, where it stays.
 #include "framework/core/fsm_state.hpp"
 
 class Dog;
 
 class GoToHomeState : public Tessel::Fsm::FSMState {
  public:
+  static constexpr float kRunFactor = 1.5f;
+
   explicit GoToHomeState(Dog& dog) : _dog(&dog) {}
 
  protected:

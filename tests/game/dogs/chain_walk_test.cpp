@@ -41,6 +41,10 @@ const char* kScript = R"(# a minute on the course
 class ChainWalkTest : public GameWorldTest {};
 
 TEST_F(ChainWalkTest, ThirtyDogsFollowAMinuteOfTurnsWithoutDriftingTippingOrSinking) {
+  // The camera stays where it is, so its side walls would stop the walker; the walk is about the
+  // chain, on an open floor.
+  for (const char* wall : {"Plane 0", "Plane 1"})
+    if (engine::SceneObject* o = engine->FindObject(wall)) engine->DestroyImmediate(o);
   SpawnWalker();
   std::vector<Dog*> dogs;
   for (int i = kDogs; i >= 1; --i) dogs.push_back(SpawnDog({0, 0, -1.5f * static_cast<float>(i)}));

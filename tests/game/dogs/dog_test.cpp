@@ -166,6 +166,26 @@ TEST_F(DogTest, HarmlessHitsChangeNothing) {
   EXPECT_TRUE(InState(chained, typeid(FollowStateDog)));
 }
 
+TEST_F(DogTest, ASavedDogLeavesTheChainForGoodAndIsAnnouncedOnce) {
+  SpawnWalker();
+  Dog* saved = SpawnDog({0, 0, -2});
+  Dog* behind = SpawnDog({0, 0, -4});
+  StepFrames(1);
+  Chain(behind);
+  Chain(saved);
+  saved->SavedAtHome();
+  EXPECT_EQ(counter->saved, 1);
+  EXPECT_EQ(counter->removed, 1);
+  EXPECT_TRUE(InState(saved, typeid(GoToHomeState)));
+  EXPECT_EQ(saved->State(), Dog::DogState::AtHome);
+  EXPECT_TRUE(saved->IsInvulnerable());
+  EXPECT_FALSE(saved->LinkMark()->ActiveSelf());
+  EXPECT_EQ(ChainOrder(), (std::vector<Dog*>{behind}));
+  // No way out: a dog at home is not scared back.
+  saved->Trigger(Dog::SCARE_EVENT);
+  EXPECT_TRUE(InState(saved, typeid(GoToHomeState)));
+}
+
 TEST_F(DogTest, RisingIsCappedFallingIsNot) {
   Dog* dog = SpawnDog({0, 5, 0});
   StepFrames(1);
