@@ -90,3 +90,34 @@ TEST_F(ChainWalkTest, ThirtyDogsFollowAMinuteOfTurnsWithoutDriftingTippingOrSink
 }
 
 }  // namespace
+
+namespace {
+
+// Turning round walks the walker back through its own chain: dogs pass the walker and each other
+// instead of jamming, so nobody falls eight units behind and leaves.
+TEST_F(ChainWalkTest, AChainSurvivesTheWalkerTurningRoundThroughIt) {
+  for (const char* wall : {"Plane 0", "Plane 1"})
+    if (engine::SceneObject* o = engine->FindObject(wall)) engine->DestroyImmediate(o);
+  SpawnWalker();
+  std::vector<Dog*> dogs;
+  for (int i = 8; i >= 1; --i) dogs.push_back(SpawnDog({0, 0, -1.5f * static_cast<float>(i)}));
+  StepFrames(1);
+  for (Dog* dog : dogs) Chain(dog);
+  std::vector<engine::InputEvent> events;
+  std::string error;
+  ASSERT_TRUE(engine::InputScript::Parse(R"({"time": 0.2, "key": "UpArrow", "down": true}
+{"time": 4, "key": "UpArrow", "down": false}
+{"time": 4.1, "key": "DownArrow", "down": true}
+{"time": 9, "key": "DownArrow", "down": false}
+)",
+                                         "turn", events, error))
+      << error;
+  input->AddScript(events);
+  StepFrames(static_cast<int>(12 / frameTime));
+  EXPECT_EQ(walker->DogsCount(), 8);
+  EXPECT_EQ(counter->removed, 0);
+  ExpectChainLinked();
+  EXPECT_LT(walker->transform().Position().z, 0.0f);  // it really came back
+}
+
+}  // namespace
