@@ -15,6 +15,7 @@
 #include "app/frame_pacing.hpp"
 #include "app/level_start.hpp"
 #include "app/run_options.hpp"
+#include "engine/core/content.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_module.hpp"
@@ -96,7 +97,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s%s\n", e.level == engine::LogLevel::Error ? "[error] " : "[warning] ", e.message.c_str());
     });
   }
-  engine::Log::Info("Pawtrail " PAWTRAIL_VERSION " starting (data folder " + engine::DataFolder::Path() + ")");
+  engine::Log::Info("Pawtrail " PAWTRAIL_VERSION " starting (content folder " + engine.Content().Root() +
+                    ", data folder " + engine::DataFolder::Path() + ")");
   app::LevelStart levelStart(options->level);
   if (!engine.LoadSceneNow(options->scene)) return 1;
   const float fixedDt = options->dt.value_or(1.0f / 60.0f);

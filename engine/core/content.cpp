@@ -9,6 +9,7 @@
 #include "engine/core/content_path.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "engine/platform/content_folder.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/reflect/field_codec.hpp"
 #include "engine/reflect/json_text.hpp"
@@ -25,9 +26,17 @@ std::string ContentFileOf(const SceneObject& object) {
   return label;
 }
 
+#ifndef PAWTRAIL_CONTENT_BESIDE_EXECUTABLE
+#define PAWTRAIL_CONTENT_BESIDE_EXECUTABLE "../share/pawtrail"
+#endif
+
 std::string DefaultContentDir() {
-  if (const char* env = std::getenv("PAWTRAIL_CONTENT"); env && *env) return env;
-  return PAWTRAIL_CONTENT_DIR;
+  ContentFolderCandidates c;
+  if (const char* env = std::getenv("PAWTRAIL_CONTENT"); env && *env) c.override = env;
+  c.executableFolder = ExecutableFolder();
+  c.besideExecutable = PAWTRAIL_CONTENT_BESIDE_EXECUTABLE;
+  c.builtIn = PAWTRAIL_CONTENT_DIR;
+  return ChooseContentFolder(c);
 }
 
 // Reads one file's object trees; knows the file's ids for references.

@@ -113,7 +113,8 @@ class ContentLibrary {
 // "scenes/<scene>.json" of its scene.
 std::string ContentFileOf(const SceneObject& object);
 
-// The content folder: PAWTRAIL_CONTENT if set, else the build's content folder.
+// The content folder: PAWTRAIL_CONTENT if set, else the installed one beside the executable,
+// else the build's (engine/platform/content_folder.hpp).
 std::string DefaultContentDir();
 
 }  // namespace engine

@@ -52,7 +52,7 @@ class Module {
 };
 
 struct EngineOptions {
-  std::string contentDir;      // empty: the build's content folder (or PAWTRAIL_CONTENT)
+  std::string contentDir;      // empty: DefaultContentDir() (PAWTRAIL_CONTENT, installed, built-in)
   float fixedDeltaTime = 0.02f;
   int maxFixedStepsPerFrame = 8;
   int32_t randomSeed = 0;
