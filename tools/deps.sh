@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, only those that are missing.
+# Installs the Debian packages the build needs, only those that are missing (dpkg-dev and file
+# are for packaging: CPack finds the package's library dependencies with them).
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           libbullet-dev libsdl2-dev libstb-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
-          xvfb xauth fonts-dejavu-core)
+          xvfb xauth fonts-dejavu-core dpkg-dev file)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,21 @@
+#!/bin/sh
+# Builds the Debian package of the build and checks its control data and its files.
+#   package_names_dependencies.sh CPACK BUILD_DIR WORK_DIR
+set -eu
+cpack=$1 build=$2 work=$3
+rm -rf "$work"
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
+deb=$(ls "$work"/pawtrail_*.deb)
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+status=0
+# SDL2, Bullet and GLES are linked; EGL and the Mesa drivers are loaded at run time.
+for library in libsdl2-2.0-0 libbullet libgles2 libegl1 libgl1-mesa-dri libstdc++6; do
+  echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library"; status=1; }
+done
+files=$(dpkg-deb -c "$deb")
+for f in ./usr/bin/pawtrail ./usr/share/pawtrail/scenes/Startup.json ./usr/share/applications/pawtrail.desktop \
+         ./usr/share/icons/hicolor/48x48/apps/pawtrail.png ./usr/share/icons/hicolor/256x256/apps/pawtrail.png; do
+  echo "$files" | grep -q " $f\$" || { echo "the package lacks $f"; status=1; }
+done
+exit $status
