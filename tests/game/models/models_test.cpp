@@ -251,7 +251,9 @@ TEST_F(Models, TheLinkMarkBouncesBrightAboveTheDogAndTheCrumbLiesFlat) {
   SceneObject* crumb = Make("Models/BreadcrumbMark");
   ASSERT_NE(crumb, nullptr);
   Box c = BoundsOf(*crumb);
-  EXPECT_GE(c.lo.y, 0);
-  EXPECT_LT(c.hi.y, 0.05f);
+  // Flat, and just above the raised squares and pavements (up to 0.09) so it is never buried.
+  EXPECT_GT(c.lo.y, 0.09f);
+  EXPECT_LT(c.hi.y, 0.15f);
+  EXPECT_LT(c.Size().y, 0.05f);
   EXPECT_GT(std::min(c.Size().x, c.Size().z), 0.2f);
 }
