@@ -117,6 +117,8 @@ bool FrameBlur::Draw(const Rect& rect, const Color& tint, float radius, int scre
   glDisable(GL_BLEND);
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_DEPTH_TEST);
+  // The 3D view leaves back faces culled with its own winding, which would drop these triangles.
+  glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(frame));
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _a.fbo);
   glBlitFramebuffer(0, 0, screenWidth, screenHeight, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_LINEAR);

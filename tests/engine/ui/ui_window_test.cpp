@@ -151,4 +151,18 @@ TEST_F(UiWindowTest, TheBlurLayerSoftensAndDarkensWhatLiesBeneath) {
   ExpectColor(black, Color::Black(), "black far from the edge", 0.05f);
 }
 
+// Straight over the 3D view, with nothing of the interface drawn before it: the blur must not
+// inherit the view's drawing state (faces culled by their winding).
+TEST_F(UiWindowTest, TheBlurLayerStraightOverTheViewDarkensIt) {
+  ASSERT_NE(LoadObjects(R"([
+    {"name": "Camera", "components": [{"type": "Camera", "fields": {"backgroundColor": [0.35, 0.65, 0.9, 1]}}]},
+    {"name": "Box", "position": [0, 0, 5], "components": [{"type": "MeshRenderer", "fields": {"mesh": "Box"}}]},
+    {"name": "Blur", "components": [{"type": "Canvas", "fields": {"sortingOrder": 9}}], "children": [
+      {"name": "Layer", "components": [{"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "size": [0, 0]}},
+                                       {"type": "BlurLayer", "fields": {"color": [0.5, 0.5, 0.5, 1]}}]}]}])"),
+            nullptr);
+  DrawFrame();
+  ExpectColor(Pixel(10, 10), {kSky.r * 0.5f, kSky.g * 0.5f, kSky.b * 0.5f, 1}, "the sky, darkened", 0.05f);
+}
+
 }  // namespace
