@@ -10,6 +10,7 @@ namespace engine {
 
 class AnimatorModule : public Module {
  public:
+  static constexpr ModuleSlot kSlot = ModuleSlot::Animators;
   void Add(Animator& animator);
   void Remove(Animator& animator);
   void OnAfterFrame(float deltaTime) override;

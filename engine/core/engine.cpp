@@ -60,8 +60,42 @@ Engine* Engine::Instance() { return g_engine; }
 
 bool Engine::IsPressClaimed(Vec2 screenPosition) const {
   for (const auto& m : _modules)
-    if (m->ClaimsPress(screenPosition)) return true;
+    if (m.module->ClaimsPress(screenPosition)) return true;
   return false;
+}
+
+// ---- active lists ---------------------------------------------------------------------------
+
+size_t ActiveListBase::NewKind() {
+  static size_t kinds = 0;
+  return kinds++;
+}
+
+ActiveListBase* ActiveListBase::OfCurrentEngine(size_t kind, std::unique_ptr<ActiveListBase> (*make)()) {
+  Engine* e = Engine::Instance();
+  if (!e) return nullptr;
+  if (kind >= e->_activeLists.size()) e->_activeLists.resize(kind + 1);
+  if (!e->_activeLists[kind]) e->_activeLists[kind] = make();
+  return e->_activeLists[kind].get();
+}
+
+// ---- modules --------------------------------------------------------------------------------
+
+void Engine::InsertModule(std::unique_ptr<Module> module, ModuleSlot slot) {
+  auto at = std::find_if(_modules.begin(), _modules.end(), [&](const ModuleEntry& e) { return e.slot > slot; });
+  _modules.insert(at, ModuleEntry{std::move(module), slot});
+}
+
+template <class Call>
+void Engine::EachModule(Call&& call) {
+  for (size_t i = 0; i < _modules.size(); ++i) {
+    Module* m = _modules[i].module.get();
+    call(*m);
+    // A module added by the call may have gone in before this one; go on after this one.
+    if (_modules[i].module.get() != m)
+      for (size_t k = 0; k < _modules.size(); ++k)
+        if (_modules[k].module.get() == m) i = k;
+  }
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -77,7 +111,7 @@ void Engine::Step(float deltaTime) {
   _routines.SetClock(_time.frameCount, _time.time);
 
   // 1. platform events and input
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnPollEvents();
+  EachModule([](Module& m) { m.OnPollEvents(); });
 
   // 2. fixed steps
   _fixedAccumulator += _time.deltaTime;
@@ -90,7 +124,7 @@ void Engine::Step(float deltaTime) {
     _time.inFixedStep = true;
     _time.deltaTime = _time.fixedDeltaTime;
     RunPhase(&Component::OnPhysicsStep);
-    for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnSimulate(_time.fixedDeltaTime);
+    EachModule([&](Module& m) { m.OnSimulate(_time.fixedDeltaTime); });
     _time.inFixedStep = false;
     _time.deltaTime = _time.frameDeltaTime;
   }
@@ -103,18 +137,20 @@ void Engine::Step(float deltaTime) {
   // 5. routines, delayed calls, tweens
   _routines.RunFrameWaits(_time.frameCount, _time.time);
   RunDelayedCalls();
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnAfterFrame(_time.deltaTime);
+  EachModule([&](Module& m) { m.OnAfterFrame(_time.deltaTime); });
   // 6. late-frame hooks
   RunPhase(&Component::OnLateFrame);
   // 7. rendering
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnRender();
+  EachModule([](Module& m) { m.OnRender(); });
   // 8. end of frame
   _routines.RunEndOfFrame(_time.frameCount);
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnEndOfFrame();
+  EachModule([](Module& m) { m.OnEndOfFrame(); });
   // 9. destruction, scene bookkeeping
   ProcessDestroyQueue();
   ProcessSceneRequests();
   CompactComponents();
+  for (auto& list : _activeLists)
+    if (list) list->Compact();
 }
 
 void Engine::RunPhase(void (Component::*hook)()) {
@@ -500,7 +536,7 @@ bool Engine::RunDestroyHooks(SceneObject& o) {
 
 void Engine::ForgetTree(SceneObject& o) {
   for (auto& c : o._components) ForgetComponent(*c);
-  for (size_t i = 0; i < _modules.size(); ++i) _modules[i]->OnObjectDestroyed(o);
+  EachModule([&](Module& m) { m.OnObjectDestroyed(o); });
   for (auto& ch : o._children) ForgetTree(*ch);
 }
 

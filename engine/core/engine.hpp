@@ -1,22 +1,23 @@
 #pragma once
 // The engine: scenes, the object lifecycle, and the frame loop. One frame, in this order:
 //
-//   1. platform events and input                       (modules: OnPollEvents)
-//   2. fixed steps while the accumulator allows         (first-frame hooks still due run before
-//                                                        the first step; OnPhysicsStep hooks, then modules:
-//      (default 0.02 s)                                  OnSimulate, which runs physics and
-//                                                        delivers contact and trigger hooks)
+//   1. platform events and input         modules: InputModule (keys, pointer, touches, joysticks),
+//                                         Renderer (window size), UiModule (pointer to the canvas)
+//   2. fixed steps while the accumulator  first-frame hooks still due run before the first step;
+//      allows (default 0.02 s)            then per step: OnPhysicsStep hooks, then PhysicsWorld
+//                                         (simulation, contact and trigger hooks)
 //   3. first-frame hooks of components that have not had theirs
 //   4. frame hooks
-//   5. routines waiting a frame, seconds or a condition, delayed calls, then modules: OnAfterFrame
-//      (tweens, animators)
+//   5. routines waiting a frame, seconds or a condition, delayed calls, then modules:
+//                                         TweenModule, then AnimatorModule
 //   6. late-frame hooks
-//   7. rendering                                       (modules: OnRender)
-//   8. end-of-frame routines, then modules: OnEndOfFrame
+//   7. rendering                          Renderer: 3D cameras, then screen passes (the canvas)
+//   8. end-of-frame routines, then        Renderer: screenshots, then the frame is shown
 //   9. deferred destruction (OnDestroy runs here), then scene loads and unloads
 //
-// Within a phase, components run in creation order, so runs replay exactly.
-// There is one engine at a time; Engine::Instance() reaches it.
+// Within a phase, components run in creation order, and modules in the fixed order of
+// ModuleSlot below, whenever each joined (most join when content first uses them), so runs
+// replay exactly. There is one engine at a time; Engine::Instance() reaches it.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -24,6 +25,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/active_list.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/routine.hpp"
 #include "engine/core/scene.hpp"
@@ -49,6 +51,19 @@ class Module {
   // A press beginning at this screen point (pixels, origin bottom-left) is this module's (a
   // button of the interface), so touch controls of the world must not start on it.
   virtual bool ClaimsPress(Vec2 /*screenPosition*/) { return false; }
+};
+
+// The order in which the loop calls modules within every phase. A module class names its place
+// with `static constexpr ModuleSlot kSlot`; one without (a game's or a test's) goes in Game, and
+// modules of one slot keep the order in which they were added.
+enum class ModuleSlot : uint8_t {
+  Input,      // InputModule: reads the devices first, so everything after sees this frame's input
+  Renderer,   // Renderer: follows the window's size before the canvas lays out for the pointer
+  Canvas,     // UiModule
+  Physics,    // PhysicsWorld
+  Tweens,     // TweenModule
+  Animators,  // AnimatorModule: after tweens, so a pose sees this frame's tweened values
+  Game,
 };
 
 struct EngineOptions {
@@ -79,8 +94,8 @@ class Engine {
   ContentLibrary& Content() { return *_content; }
   RoutineScheduler& Routines() { return _routines; }
 
-  // Modules, kept in the order added; the loop calls them in that order. A module added during
-  // a module hook (a component creating its module on first use) joins from that hook on.
+  // Modules, called in ModuleSlot order. A module added during a module hook (a component
+  // creating its module on first use) joins from the next module call on.
   template <class T>
   T* GetModule() const {
     auto it = _moduleByType.find(typeid(T));
@@ -91,7 +106,7 @@ class Engine {
     auto m = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = m.get();
     _moduleByType[typeid(T)] = raw;
-    _modules.push_back(std::move(m));
+    InsertModule(std::move(m), SlotOf<T>());
     return raw;
   }
   template <class T>
@@ -99,6 +114,9 @@ class Engine {
     if (T* m = GetModule<T>()) return m;
     return AddModule<T>();
   }
+  // The modules in the order the loop calls them.
+  size_t ModuleCount() const { return _modules.size(); }
+  Module& ModuleAt(size_t index) const { return *_modules[index].module; }
   // Whether some module claims a press beginning there (see Module::ClaimsPress).
   bool IsPressClaimed(Vec2 screenPosition) const;
 
@@ -178,6 +196,16 @@ class Engine {
   size_t LiveComponentCount() const { return _liveCount; }
 
  private:
+  template <class T>
+  static constexpr ModuleSlot SlotOf() {
+    if constexpr (requires { T::kSlot; })
+      return T::kSlot;
+    else
+      return ModuleSlot::Game;
+  }
+  void InsertModule(std::unique_ptr<Module> module, ModuleSlot slot);
+  template <class Call>
+  void EachModule(Call&& call);
   SceneObject* InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
                              const Quat* rotation);
   SceneObject* PlaceCopy(const SceneObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
@@ -206,12 +234,19 @@ class Engine {
   void CompactComponents();
   Scene* LoadSceneObjects(const std::string& name);
 
+  friend class ActiveListBase;
+  std::vector<std::unique_ptr<ActiveListBase>> _activeLists;  // by kind
+
   EngineOptions _options;
   TimeState _time;
   Layers _layers;
   RoutineScheduler _routines;
   std::unique_ptr<ContentLibrary> _content;
-  std::vector<std::unique_ptr<Module>> _modules;
+  struct ModuleEntry {
+    std::unique_ptr<Module> module;
+    ModuleSlot slot;
+  };
+  std::vector<ModuleEntry> _modules;
   std::unordered_map<std::type_index, Module*> _moduleByType;
 
   std::vector<std::unique_ptr<Scene>> _scenes;

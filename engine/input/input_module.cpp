@@ -5,7 +5,6 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/input/virtual_joystick.hpp"
-#include "engine/render/active_list.hpp"
 
 namespace engine {
 

@@ -36,6 +36,7 @@ enum class HapticImpact { Light, Heavy };
 
 class InputModule : public Module {
  public:
+  static constexpr ModuleSlot kSlot = ModuleSlot::Input;
   static constexpr int kMaxGamepads = 4;
   static constexpr float kMouseAxisScale = 0.1f;  // "Mouse X"/"Mouse Y" per pixel of movement
 

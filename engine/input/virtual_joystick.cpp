@@ -5,7 +5,6 @@
 #include "engine/core/engine.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/reflect/type_builder.hpp"
-#include "engine/render/active_list.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/render/screen.hpp"
 #include "engine/render/texture.hpp"
@@ -27,10 +26,7 @@ namespace {
 constexpr int kDrawOrder = 1000;  // over the user interface
 }
 
-VirtualJoystick* VirtualJoystick::Instance() {
-  const auto& all = ActiveList<VirtualJoystick>::All();
-  return all.empty() ? nullptr : all.front();
-}
+VirtualJoystick* VirtualJoystick::Instance() { return ActiveList<VirtualJoystick>::First(); }
 
 float VirtualJoystick::PixelRadius() const { return radius * static_cast<float>(Screen::Height()) / 960.0f; }
 

@@ -18,6 +18,7 @@
 // The input module updates every joystick at the start of the frame, before any hook runs.
 #include <memory>
 
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/render/screen_pass.hpp"
@@ -62,12 +63,10 @@ class VirtualJoystick : public Component, public ScreenPass {
   void OnDeactivate() override;
 
  private:
-  template <class>
-  friend class ActiveList;
   Vec2 ApplyDeadZone(Vec2 v) const;
   void Release();
 
-  size_t _activeSlot = static_cast<size_t>(-1);
+  ActiveSlot<VirtualJoystick> _activeSlot;
   bool _controlsEnabled = true;
   bool _held = false;
   bool _heldByMouse = false;

@@ -53,6 +53,7 @@ enum class QueryTriggers { Include, Ignore };
 
 class PhysicsWorld : public Module {
  public:
+  static constexpr ModuleSlot kSlot = ModuleSlot::Physics;
   PhysicsWorld();
   ~PhysicsWorld() override;
 

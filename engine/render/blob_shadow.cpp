@@ -3,7 +3,6 @@
 #include "engine/core/math.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_builder.hpp"
-#include "engine/render/active_list.hpp"
 
 PAWTRAIL_REFLECT(engine::BlobShadow, "BlobShadow") {
   t.Base<engine::Component>();

@@ -3,6 +3,7 @@
 // and enough for small figures on a flat course. It fades as the object rises above the ground.
 // A figure whose origin is at its feet sets `onFeet`: its shadow then lies at the object's own
 // height, on whatever floor it stands (a raised pavement as well as the road), and never fades.
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 
 namespace engine {
@@ -23,9 +24,7 @@ class BlobShadow : public Component {
   void OnDeactivate() override;
 
  private:
-  template <class>
-  friend class ActiveList;
-  size_t _activeSlot = static_cast<size_t>(-1);
+  ActiveSlot<BlobShadow> _activeSlot;
 };
 
 }  // namespace engine

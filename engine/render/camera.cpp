@@ -5,7 +5,6 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_builder.hpp"
-#include "engine/render/active_list.hpp"
 #include "engine/render/screen.hpp"
 
 PAWTRAIL_REFLECT(engine::Camera, "Camera") {
@@ -32,19 +31,28 @@ void Camera::OnActivate() {
 
 void Camera::OnDeactivate() { ActiveList<Camera>::Remove(this, _activeSlot); }
 
+bool Camera::DrawsBefore(const Camera* a, const Camera* b) {
+  if (a->depth != b->depth) return a->depth < b->depth;
+  return a->_activationStamp < b->_activationStamp;
+}
+
 std::vector<Camera*> Camera::AllCameras() {
-  std::vector<Camera*> out = ActiveList<Camera>::All();
-  std::sort(out.begin(), out.end(), [](const Camera* a, const Camera* b) {
-    if (a->depth != b->depth) return a->depth < b->depth;
-    return a->_activationStamp < b->_activationStamp;
-  });
+  std::vector<Camera*> out;
+  AllCameras(out);
   return out;
 }
 
+void Camera::AllCameras(std::vector<Camera*>& out) {
+  out.clear();
+  for (Camera* c : ActiveList<Camera>::All()) out.push_back(c);
+  std::sort(out.begin(), out.end(), DrawsBefore);
+}
+
 Camera* Camera::Main() {
-  for (Camera* c : AllCameras())
-    if (c->sceneObject().CompareTag("MainCamera")) return c;
-  return nullptr;
+  Camera* main = nullptr;
+  for (Camera* c : ActiveList<Camera>::All())
+    if (c->sceneObject().CompareTag("MainCamera") && (!main || DrawsBefore(c, main))) main = c;
+  return main;
 }
 
 float Camera::Aspect() const { return Screen::Aspect(); }

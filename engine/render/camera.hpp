@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/layers.hpp"
 #include "engine/core/math.hpp"
@@ -26,8 +27,10 @@ class Camera : public Component {
   Color backgroundColor{0.53f, 0.75f, 0.92f, 1};
   LayerMask cullingMask = 0xffffffffu;
 
-  // Enabled cameras on active objects, in drawing order.
+  // Enabled cameras on active objects, in drawing order. The renderer fills its own buffer each
+  // frame, so drawing allocates nothing.
   static std::vector<Camera*> AllCameras();
+  static void AllCameras(std::vector<Camera*>& out);
   // The first of them tagged "MainCamera", or null.
   static Camera* Main();
 
@@ -52,9 +55,8 @@ class Camera : public Component {
   void OnDeactivate() override;
 
  private:
-  template <class>
-  friend class ActiveList;
-  size_t _activeSlot = static_cast<size_t>(-1);
+  static bool DrawsBefore(const Camera* a, const Camera* b);
+  ActiveSlot<Camera> _activeSlot;
   uint64_t _activationStamp = 0;
 };
 

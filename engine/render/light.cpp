@@ -2,7 +2,6 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_builder.hpp"
-#include "engine/render/active_list.hpp"
 
 PAWTRAIL_REFLECT(engine::Light, "Light") {
   t.Base<engine::Component>();
@@ -15,10 +14,7 @@ namespace engine {
 
 Vec3 Light::Direction() const { return transform().Forward(); }
 
-Light* Light::Active() {
-  const auto& all = ActiveList<Light>::All();
-  return all.empty() ? nullptr : all.front();
-}
+Light* Light::Active() { return ActiveList<Light>::First(); }
 
 void Light::OnActivate() { ActiveList<Light>::Add(this, _activeSlot); }
 void Light::OnDeactivate() { ActiveList<Light>::Remove(this, _activeSlot); }

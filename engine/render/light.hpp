@@ -2,6 +2,7 @@
 // The directional light (the sun): it shines along its object's forward axis. It also carries
 // the scene's ambient light. The first enabled light is used; without one, a default sun from
 // above and in front lights the scene.
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -20,9 +21,7 @@ class Light : public Component {
   void OnDeactivate() override;
 
  private:
-  template <class>
-  friend class ActiveList;
-  size_t _activeSlot = static_cast<size_t>(-1);
+  ActiveSlot<Light> _activeSlot;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_builder.hpp"
-#include "engine/render/active_list.hpp"
 
 PAWTRAIL_REFLECT(engine::LineRenderer, "LineRenderer") {
   t.Base<engine::Component>();

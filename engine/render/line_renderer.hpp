@@ -3,6 +3,7 @@
 // Points are in world space, or in the object's space when `useWorldSpace` is off.
 #include <vector>
 
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -26,9 +27,7 @@ class LineRenderer : public Component {
   void OnDeactivate() override;
 
  private:
-  template <class>
-  friend class ActiveList;
-  size_t _activeSlot = static_cast<size_t>(-1);
+  ActiveSlot<LineRenderer> _activeSlot;
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include "engine/core/log.hpp"
 #include "engine/reflect/type_builder.hpp"
-#include "engine/render/active_list.hpp"
 #include "engine/render/mesh_library.hpp"
 
 PAWTRAIL_REFLECT(engine::MeshRenderer, "MeshRenderer") {

@@ -4,6 +4,7 @@
 // together in one instanced draw call, whatever their colours.
 #include <string>
 
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 #include "engine/render/material.hpp"
 #include "engine/render/mesh.hpp"
@@ -23,9 +24,7 @@ class MeshRenderer : public Component {
   void OnDeactivate() override;
 
  private:
-  template <class>
-  friend class ActiveList;
-  size_t _activeSlot = static_cast<size_t>(-1);
+  ActiveSlot<MeshRenderer> _activeSlot;
   std::string _resolvedName;
   uint64_t _resolvedGeneration = 0;
   MeshPtr _resolved;

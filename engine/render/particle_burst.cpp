@@ -4,7 +4,6 @@
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_builder.hpp"
-#include "engine/render/active_list.hpp"
 
 PAWTRAIL_REFLECT(engine::ParticleBurst, "ParticleBurst") {
   t.Base<engine::Component>();

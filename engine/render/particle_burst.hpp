@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/random.hpp"
@@ -44,9 +45,7 @@ class ParticleBurst : public Component {
   void OnFrame() override;
 
  private:
-  template <class>
-  friend class ActiveList;
-  size_t _activeSlot = static_cast<size_t>(-1);
+  ActiveSlot<ParticleBurst> _activeSlot;
   std::vector<Particle> _particles;
   RandomGenerator _random;
   uint32_t _plays = 0;

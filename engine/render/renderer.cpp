@@ -64,7 +64,8 @@ void Renderer::OnRender() {
   glDepthMask(GL_TRUE);
   glDisable(GL_SCISSOR_TEST);
 
-  std::vector<Camera*> cameras = Camera::AllCameras();
+  Camera::AllCameras(_cameras);
+  const std::vector<Camera*>& cameras = _cameras;
   if (cameras.empty() || cameras.front()->clearMode != CameraClear::Color) {
     const Color& c = _options.noCameraColor;
     glClearColor(c.r, c.g, c.b, 1);
@@ -83,8 +84,8 @@ void Renderer::OnRender() {
   }
 
   // Copy first: a pass may add or remove passes while it draws.
-  std::vector<PassEntry> passes = _passes;
-  for (const PassEntry& e : passes) {
+  _passesThisFrame = _passes;
+  for (const PassEntry& e : _passesThisFrame) {
     if (std::none_of(_passes.begin(), _passes.end(), [&](const PassEntry& p) { return p.pass == e.pass; })) continue;
     _sprites->Begin(_width, _height);
     ScreenDrawContext ctx{*_sprites, _width, _height};

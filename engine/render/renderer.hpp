@@ -25,6 +25,8 @@
 
 namespace engine {
 
+class Camera;
+
 struct RendererOptions {
   bool headless = true;
   WindowOptions window;
@@ -43,6 +45,7 @@ struct RenderStats {
 
 class Renderer : public Module {
  public:
+  static constexpr ModuleSlot kSlot = ModuleSlot::Renderer;
   explicit Renderer(RendererOptions options = {});
   ~Renderer() override;
 
@@ -89,6 +92,9 @@ class Renderer : public Module {
     int order;
   };
   std::vector<PassEntry> _passes;
+  // Reused every frame, so drawing allocates nothing once they have grown.
+  std::vector<PassEntry> _passesThisFrame;
+  std::vector<Camera*> _cameras;
   std::vector<std::string> _screenshotRequests;
   bool _lastScreenshotOk = false;
   RenderStats _stats;

@@ -12,6 +12,7 @@ namespace engine {
 
 class TweenModule : public Module {
  public:
+  static constexpr ModuleSlot kSlot = ModuleSlot::Tweens;
   template <class T, class... Args>
   T& Add(Args&&... args) {
     auto tween = std::unique_ptr<T>(new T(std::forward<Args>(args)...));

@@ -28,6 +28,7 @@ class UiPass;
 
 class UiModule : public Module {
  public:
+  static constexpr ModuleSlot kSlot = ModuleSlot::Canvas;
   UiModule();
   ~UiModule() override;
 
