@@ -10,9 +10,11 @@ FSMState* FiniteStateMachine::AddOwnedState(std::unique_ptr<FSMState> state) {
     engine::Log::Error("[FSM] State is null");
     return nullptr;
   }
-  const std::type_index type = typeid(*state);
-  auto [slot, added] = _states.try_emplace(type);
-  if (!added) {
+  // Through a reference: typeid of an expression that calls a function reads as a side effect.
+  const FSMState& added = *state;
+  const std::type_index type = typeid(added);
+  auto [slot, isNew] = _states.try_emplace(type);
+  if (!isNew) {
     engine::Log::Error("[FSM] A state of class " + FullTypeName(type) + " is already added. Ignored.");
     return nullptr;
   }
