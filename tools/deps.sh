@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
           libbullet-dev libsdl2-dev libstb-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
-          xvfb xauth fonts-dejavu-core dpkg-dev file)
+          xvfb xauth fonts-dejavu-core dpkg-dev file
+          clang libclang-rt-14-dev)  # the clang build of the fuzz targets (tools/fuzz.sh)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

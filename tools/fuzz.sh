@@ -7,23 +7,35 @@
 #
 #   tools/fuzz.sh 300                          every target, five minutes each
 #   tools/fuzz.sh 60 player_data level_file    two targets, a minute each
+#   tools/fuzz.sh check                        CI: build, then each committed input once
 #
-# Needs clang and its fuzzer runtime (Debian: clang, libclang-rt-14-dev); CI does not fuzz.
+# `check` fuzzes nothing: it is the clang build of the engine, framework and game (warnings are
+# errors there too) and one deterministic pass over the corpus under clang's sanitizers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+tools/deps.sh
 seconds=${1:-60}
 shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(player_data state_file level_file content_file input_script preferences)
-if ! command -v clang++ >/dev/null; then
-  echo "tools/fuzz.sh needs clang: apt-get install clang libclang-rt-14-dev" >&2
-  exit 2
-fi
-cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
-      -DCMAKE_CXX_COMPILER=clang++ -DPAWTRAIL_FUZZ=ON -DPAWTRAIL_BENCH=OFF >/dev/null
-cmake --build build-fuzz --target fuzz
+configure() {  # build folder, build type
+  cmake -S . -B "$1" -G Ninja -DCMAKE_BUILD_TYPE="$2" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+        -DPAWTRAIL_FUZZ=ON -DPAWTRAIL_BENCH=OFF >/dev/null
+  cmake --build "$1" --target fuzz
+}
 export ASAN_OPTIONS="detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export LSAN_OPTIONS="use_tls=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+if [ "$seconds" = check ]; then
+  # Unoptimised and without debug information: a third of the compile time, the same warnings.
+  configure build-fuzz-check None
+  for t in "${targets[@]}"; do
+    echo "fuzz_$t: $(ls "tests/fuzz/corpus/$t" | wc -l) committed inputs"
+    "build-fuzz-check/tests/fuzz/fuzz_$t" "tests/fuzz/corpus/$t"/* >"build-fuzz-check/$t.log" 2>&1 ||
+      { cat "build-fuzz-check/$t.log"; exit 1; }
+  done
+  exit 0
+fi
+configure build-fuzz RelWithDebInfo
 mkdir -p build-fuzz/logs
 pids=()
 for t in "${targets[@]}"; do

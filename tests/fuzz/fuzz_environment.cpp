@@ -18,7 +18,11 @@ namespace fs = std::filesystem;
 
 std::string MakeDir(const std::string& label) {
   std::random_device rd;
-  fs::path p = fs::temp_directory_path() / ("pawtrail-fuzz-" + label + "-" + std::to_string(rd()) + std::to_string(rd()));
+  // In memory where there is such a folder: every input is written with two flushes to disk,
+  // which on a disk cost more than the reading being fuzzed.
+  std::error_code ec;
+  const fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path p = base / ("pawtrail-fuzz-" + label + "-" + std::to_string(rd()) + std::to_string(rd()));
   fs::create_directories(p);
   return p.string();
 }

@@ -147,7 +147,8 @@ TEST_F(Copies, InstantiateAndCopyMakesTheInstancesOwnClassWithItsValues) {
   const Tuning& asBase = source;
   std::unique_ptr<Tuning> copy = Utils::InstantiateAndCopyObjectValues(asBase);
   ASSERT_NE(copy, nullptr);
-  ASSERT_EQ(typeid(*copy), typeid(DogTuning));
+  const Tuning& made = *copy;
+  ASSERT_EQ(typeid(made), typeid(DogTuning));
   EXPECT_EQ(copy->lives, 5);
   EXPECT_EQ(copy->speeds, (std::vector<float>{1.5f, 2.5f}));
   EXPECT_EQ(static_cast<DogTuning&>(*copy).breed, "Beagle");
