@@ -33,7 +33,11 @@ class ModuleOrder : public EngineTest {
  protected:
   std::vector<std::type_index> Order() const {
     std::vector<std::type_index> out;
-    for (size_t i = 0; i < engine->ModuleCount(); ++i) out.emplace_back(typeid(engine->ModuleAt(i)));
+    for (size_t i = 0; i < engine->ModuleCount(); ++i) {
+      // Through a reference: clang warns of typeid over an expression that calls a function.
+      const auto& module = engine->ModuleAt(i);
+      out.emplace_back(typeid(module));
+    }
     return out;
   }
 };
@@ -79,7 +83,8 @@ TEST_F(ModuleOrder, AModuleJoiningAheadOfTheOneRunningRunsNoModuleTwice) {
   EXPECT_EQ(first->afterFrames, 1);
   EXPECT_EQ(after->afterFrames, 1);
   ASSERT_EQ(engine->ModuleCount(), 3u);
-  EXPECT_EQ(std::type_index(typeid(engine->ModuleAt(0))), std::type_index(typeid(engine::PhysicsWorld)));
+  const auto& firstModule = engine->ModuleAt(0);
+  EXPECT_EQ(std::type_index(typeid(firstModule)), std::type_index(typeid(engine::PhysicsWorld)));
 }
 
 }  // namespace
