@@ -14,6 +14,7 @@
 
 #include "app/frame_pacing.hpp"
 #include "app/level_start.hpp"
+#include "game/screens/screen_names.hpp"
 #include "app/run_options.hpp"
 #include "engine/core/content.hpp"
 #include "engine/core/engine.hpp"
@@ -55,6 +56,11 @@ int main(int argc, char** argv) {
   auto options = app::ParseRunOptions(args, error);
   if (!options) {
     std::fprintf(stderr, "pawtrail: %s\n%s\n", error.c_str(), app::UsageLine());
+    return 2;
+  }
+  if (!options->screen.empty() && !screens::IsScreenName(options->screen)) {
+    std::fprintf(stderr, "pawtrail: unknown screen \"%s\"; screens: %s\n%s\n", options->screen.c_str(),
+                 screens::ScreenNamesLine().c_str(), app::UsageLine());
     return 2;
   }
   if (options->help) {
@@ -110,6 +116,7 @@ int main(int argc, char** argv) {
   const bool realTime = !options->dt && !headless;
   auto last = app::FrameClock::now();
   bool cameraMoved = false;
+  bool screenOpened = false;
   for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
     float dt = fixedDt;
     if (realTime) {
@@ -121,6 +128,10 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty() && i == frames - 1) renderer->RequestScreenshot(options->screenshot);
     engine.Step(dt);
     levelStart.AfterFrame();
+    if (!options->screen.empty() && !screenOpened && levelStart.Instantiated()) {
+      screenOpened = true;
+      screens::OpenScreen(options->screen);
+    }
     if (options->cameraZ && levelStart.Instantiated() && !cameraMoved) {
       cameraMoved = true;
       if (engine::Camera* camera = engine::Camera::Main())

@@ -28,7 +28,7 @@ bool ParseFloat(const std::string& s, float& out) {
 const char* UsageLine() {
   return "usage: pawtrail [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--now UNIX] "
          "[--level N] [--seed N] [--input FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z] "
-         "[--scene NAME]";
+         "[--scene NAME] [--screen NAME]";
 }
 
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -115,6 +115,13 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
         return std::nullopt;
       }
       o.scene = v;
+    } else if (a == "--screen") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--screen needs a screen name";
+        return std::nullopt;
+      }
+      o.screen = v;
     } else if (a == "--screenshot") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {

@@ -19,6 +19,8 @@ struct RunOptions {
   std::string screenshot;
   bool printCourse = false;  // print the level's course and exit
   std::optional<float> cameraZ;  // move the main camera this far up the course once the level is in
+  // Open this screen (a panel's class name) over the level once it is in.
+  std::string screen;
   std::string scene = "Startup";  // the first scene: another one shows content on its own
   bool help = false;
 };

@@ -91,6 +91,8 @@ Dog* MetaHome::CreateDog(DogBreed breed, int skin) {
   dog->transform().SetParent(&_dogsContainer->transform(), true);
   dog->sceneObject().SetLayer(engine::Layers::ToIndex("DogMeta"));
   dog->SetState(Dog::DogState::InMeta);
+  // The pick-up mark means "take me along"; yard dogs are home already.
+  dog->LinkMarkEnable(false);
   _dogs.emplace_back(dog);
   return dog;
 }

@@ -3,13 +3,14 @@
 #include "engine/reflect/type_builder.hpp"
 #include "framework/ui/ui_system.hpp"
 #include "game/screens/level_end.hpp"
+#include "game/screens/ui_meta.hpp"
 
 void UI_WinPopup::OnOpen() { level_end::StopPlay(); }
 
 void UI_WinPopup::NextLevel() {
-  if (_uiSystem) _uiSystem->Close();
-  // Until the home yard screen exists the next level starts straight away.
-  level_end::LoadCurrentLevel();
+  if (!_uiSystem) return;
+  _uiSystem->Close();
+  _uiSystem->Open<UI_Meta>();
 }
 
 void UI_WinPopup::Describe(engine::TypeBuilder<UI_WinPopup>& t) {

@@ -1,6 +1,6 @@
 #pragma once
 // The popup after a won level (opened 1.5 s after the win): it pauses the game and stops the
-// camera following. Its button (NextLevel) goes on to the next level; the level number was
+// camera following. Its button (NextLevel) goes on to the yard screen; the level number was
 // already advanced by the win.
 #include "engine/reflect/type_registry.hpp"
 #include "framework/ui/ui_panel.hpp"

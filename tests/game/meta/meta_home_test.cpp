@@ -34,6 +34,8 @@ class MetaHomeTest : public testing_support::GameSceneTest {
  protected:
   void SetUp() override {
     GameSceneTest::SetUp();
+    // The game scene's own yard would take the saved dogs of these tests too.
+    if (engine::SceneObject* sceneYard = engine::SceneObject::Find("Yard")) sceneYard->SetActive(false);
     settings = GameData::Settings();
     data = GameData::PlayerData();
     ASSERT_NE(settings, nullptr);

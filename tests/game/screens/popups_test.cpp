@@ -12,6 +12,8 @@
 #include "game/rules/goal_zone.hpp"
 #include "game/screens/ui_goal_popup.hpp"
 #include "game/screens/ui_loose_popup.hpp"
+#include "game/screens/ui_launch_toy_tutorial.hpp"
+#include "game/screens/ui_meta.hpp"
 #include "game/screens/ui_win_popup.hpp"
 #include "tests/game/game_scene_test.hpp"
 
@@ -108,8 +110,15 @@ TEST_F(EndPopupButtonsTest, NextLevelAndRetryLoadTheCurrentLevel) {
   ASSERT_NE(next, nullptr);
   next->Click();
   EXPECT_FALSE(ui->IsPanelOpened<UI_WinPopup>());
+  StepFrames(2);
+  ASSERT_TRUE(ui->IsPanelOpened<UI_Meta>()) << "the yard comes between two levels";
+  ASSERT_TRUE(ui->IsPanelOpened<UI_LaunchToyTutorial>()) << "level index 1 teaches the toys first";
+  FindButton(*ui->Get<UI_LaunchToyTutorial>(), "GotItButton")->Click();
+  StepFrames(2);
+  FindButton(*ui->Get<UI_Meta>(), "PlayButton")->Click();
   StepFrames(60);
   EXPECT_EQ(LoadedLevel(), "Level2(Clone)");
+  EXPECT_FALSE(ui->IsPanelOpened<UI_Meta>()) << "the level unload closes the yard screen";
 
   progression->AddRetry();
   auto* lose = ui->Open<UI_LoosePopup>();

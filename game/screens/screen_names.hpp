@@ -1,0 +1,14 @@
+#pragma once
+// The game's screens by their class names, for opening one straight away (pawtrail --screen).
+#include <string>
+
+namespace screens {
+
+bool IsScreenName(const std::string& name);
+// "UI_MainMenu, UI_Meta, ..."
+std::string ScreenNamesLine();
+// Opens the screen through the panel system; false when the name is not a screen or no such
+// panel is registered.
+bool OpenScreen(const std::string& name);
+
+}  // namespace screens

@@ -1,0 +1,12 @@
+#pragma once
+// The start menu: its button (StartGame) loads the current level unless a level is already in
+// the scene, and closes the menu.
+#include "engine/reflect/type_registry.hpp"
+#include "framework/ui/ui_panel.hpp"
+
+class UI_MainMenu : public Tessel::UIPanel {
+ public:
+  void StartGame();
+
+  static void Describe(engine::TypeBuilder<UI_MainMenu>& t);
+};
