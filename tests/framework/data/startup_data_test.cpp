@@ -21,7 +21,8 @@ using Tessel::ServiceLocator;
 class StartupData : public testing_support::EngineTest {};
 
 TEST_F(StartupData, AReturningPlayersFilesAreInPlaceBeforeTheGameIsAnnounced) {
-  data_testing::WriteFile(PlayerDataSystem::FilePath(), "{\"savedDogs\":[{\"breed\":1,\"skin\":3}],\"cookies\":12}");
+  // A breed the dog factory makes: the game scene's yard rebuilds every saved dog.
+  data_testing::WriteFile(PlayerDataSystem::FilePath(), "{\"savedDogs\":[{\"breed\":0,\"skin\":3}],\"cookies\":12}");
   engine::Preferences::SetInt("CurrentLevel", 4);
   engine::Preferences::Reload();
 
@@ -37,7 +38,7 @@ TEST_F(StartupData, AReturningPlayersFilesAreInPlaceBeforeTheGameIsAnnounced) {
   const PlayerDataBase* record = playerData->PlayerDataBase();
   ASSERT_NE(record, nullptr);
   EXPECT_EQ(record->Path(), "Data/PlayerData") << "the authored asset, overlaid by the file";
-  EXPECT_EQ(record->savedDogs, (std::vector<PlayerDataBase::SavedDogs>{{1, 3}}));
+  EXPECT_EQ(record->savedDogs, (std::vector<PlayerDataBase::SavedDogs>{{0, 3}}));
   EXPECT_EQ(record->cookies, 12);
   EXPECT_EQ(record->level, 0);
   EXPECT_EQ(record->metaUpdateTimestamp, -1);
