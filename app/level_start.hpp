@@ -1,7 +1,8 @@
 #pragma once
-// Until the start menu exists, a run begins by loading the level to play once the game has been
-// announced: the progression's current level, or the one the command line names (for this run
-// only; the progression stores it with the next win).
+// A run that names a level (--level), prints a course or opens a screen begins by loading the
+// level to play once the game has been announced: the progression's current level, or the one
+// the command line names (for this run only; the progression stores it with the next win). Any
+// other run begins at the start menu, whose button loads the level.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -11,7 +12,7 @@ namespace app {
 
 class LevelStart {
  public:
-  explicit LevelStart(std::optional<int> level) : _level(level) {}
+  LevelStart(std::optional<int> level, bool loadAtStart) : _level(level), _requested(!loadAtStart) {}
   ~LevelStart();
   LevelStart(const LevelStart&) = delete;
   LevelStart& operator=(const LevelStart&) = delete;

@@ -14,6 +14,7 @@
 
 #include "app/frame_pacing.hpp"
 #include "app/level_start.hpp"
+#include "framework/core/service_locator.hpp"
 #include "game/screens/screen_names.hpp"
 #include "app/run_options.hpp"
 #include "engine/core/content.hpp"
@@ -29,6 +30,10 @@ namespace {
 
 // Steps the real start-up until the level is instantiated, then prints its course on standard
 // output; log lines other than information go to standard error, so the output is the course.
+bool GameAnnounced() {
+  return Tessel::ServiceLocator::IsAlive() && Tessel::ServiceLocator::Instance()->GameLoaded();
+}
+
 int PrintCourse(engine::Engine& engine, app::LevelStart& levelStart, float dt) {
   constexpr int kMaxFrames = 3600;
   for (int i = 0; i < kMaxFrames && !levelStart.Instantiated() && !engine.QuitRequested(); ++i) {
@@ -105,7 +110,10 @@ int main(int argc, char** argv) {
   }
   engine::Log::Info("Pawtrail " PAWTRAIL_VERSION " starting (content folder " + engine.Content().Root() +
                     ", data folder " + engine::DataFolder::Path() + ")");
-  app::LevelStart levelStart(options->level);
+  const bool loadAtStart = options->level || options->printCourse || !options->screen.empty();
+  app::LevelStart levelStart(options->level, loadAtStart);
+  // Without a level to start, the run begins at the start menu; a named screen opens over the level.
+  const std::string startScreen = loadAtStart ? options->screen : "UI_MainMenu";
   if (!engine.LoadSceneNow(options->scene)) return 1;
   const float fixedDt = options->dt.value_or(1.0f / 60.0f);
   if (options->printCourse) return PrintCourse(engine, levelStart, fixedDt);
@@ -128,9 +136,9 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty() && i == frames - 1) renderer->RequestScreenshot(options->screenshot);
     engine.Step(dt);
     levelStart.AfterFrame();
-    if (!options->screen.empty() && !screenOpened && levelStart.Instantiated()) {
+    if (!startScreen.empty() && !screenOpened && (loadAtStart ? levelStart.Instantiated() : GameAnnounced())) {
       screenOpened = true;
-      screens::OpenScreen(options->screen);
+      screens::OpenScreen(startScreen);
     }
     if (options->cameraZ && levelStart.Instantiated() && !cameraMoved) {
       cameraMoved = true;

@@ -12,6 +12,7 @@
 #include "framework/levels/level_loader_system_base.hpp"
 #include "framework/ui/ui_system.hpp"
 #include "game/rules/game_events.hpp"
+#include "game/rules/game_system.hpp"
 #include "game/rules/goal_zone.hpp"
 #include "game/screens/ui_exit_confirmation.hpp"
 #include "game/screens/ui_number.hpp"
@@ -77,7 +78,21 @@ void UI_Hud::OnDogSaved(const DogSavedEvent&) {
 }
 void UI_Hud::OnScrollFinish(const ScrollFinishEvent&) { ShowBackButton(true); }
 
+// Play is on once the opening scroll has ended (the back button shows) and nothing covers it.
+bool UI_Hud::IsPlaying() const {
+  auto* ui = Tessel::ServiceLocator::GetSystem<Tessel::UISystem>();
+  auto* game = Tessel::ServiceLocator::GetSystem<GameSystem>();
+  return _backButton && _backButton->sceneObject().ActiveSelf() && ui && ui->OpenPanelCount() == 0 && game &&
+         !game->IsPaused();
+}
+
+// A window that loses focus mid-walk stops the walk and asks, rather than playing on unseen.
+void UI_Hud::OnFocusChange(bool hasFocus) {
+  if (!hasFocus && IsPlaying()) OnTapExit();
+}
+
 void UI_Hud::OnFrame() {
+  if (engine::Input::GetKeyDown(engine::Key::Escape) && IsPlaying()) OnTapExit();
   if (engine::Input::GetKeyDown(engine::Key::Alpha1)) {
     _cookiesPicked += kDebugCookies;
     _isDirty = true;

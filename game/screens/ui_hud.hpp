@@ -2,7 +2,7 @@
 // The heads-up display during a level: the level number (counting from 1), the dogs in hand
 // (saved plus chained) over the dogs needed, the cookies collected (a counting UI_Number) and
 // the back button, shown once the opening scroll has ended. Fed by the game events; zeroed at
-// every level load. A plain component on the canvas, not a panel: the yard screen hides it.
+// every level load. Escape, or the window losing focus, during play asks whether to leave. A plain component on the canvas, not a panel: the yard screen hides it.
 #include "engine/core/component.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/ui/button.hpp"
@@ -35,6 +35,7 @@ class UI_Hud : public engine::Component {
   void OnActivate() override;
   void OnDestroy() override;
   void OnFrame() override;
+  void OnFocusChange(bool hasFocus) override;
 
   static void Describe(engine::TypeBuilder<UI_Hud>& t);
 
@@ -45,6 +46,7 @@ class UI_Hud : public engine::Component {
   void OnDogRemoved(const DogRemovedEvent&);
   void OnDogSaved(const DogSavedEvent&);
   void OnScrollFinish(const ScrollFinishEvent&);
+  bool IsPlaying() const;
   void UpdateUI();
   void ShowBackButton(bool show);
 
