@@ -86,9 +86,14 @@ bool UI_Hud::IsPlaying() const {
          !game->IsPaused();
 }
 
-// A window that loses focus mid-walk stops the walk and asks, rather than playing on unseen.
+// A window that loses focus, or an app the system pauses, mid-walk stops the walk and asks,
+// rather than playing on unseen.
 void UI_Hud::OnFocusChange(bool hasFocus) {
   if (!hasFocus && IsPlaying()) OnTapExit();
+}
+
+void UI_Hud::OnPauseChange(bool paused) {
+  if (paused && IsPlaying()) OnTapExit();
 }
 
 void UI_Hud::OnFrame() {

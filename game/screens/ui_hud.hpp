@@ -36,6 +36,7 @@ class UI_Hud : public engine::Component {
   void OnDestroy() override;
   void OnFrame() override;
   void OnFocusChange(bool hasFocus) override;
+  void OnPauseChange(bool paused) override;
 
   static void Describe(engine::TypeBuilder<UI_Hud>& t);
 

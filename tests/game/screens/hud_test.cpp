@@ -113,6 +113,30 @@ TEST_F(HudTest, TheBackButtonAppearsAfterTheOpeningScrollAndAsksBeforeLeaving) {
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
 }
 
+TEST_F(HudTest, EscapeOrALostFocusDuringPlayAsksBeforeLeaving) {
+  LoadZoneAskingFor8();
+  TapKey(engine::Key::Escape);
+  StepFrames(3);
+  EXPECT_FALSE(ui->IsPanelOpened<UI_ExitConfirmation>()) << "not before the opening scroll has ended";
+
+  Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>()->Send(ScrollFinishEvent{});
+  TapKey(engine::Key::Escape);
+  StepFrames(3);
+  ASSERT_TRUE(ui->IsPanelOpened<UI_ExitConfirmation>());
+  FindButton(*ui->Get<UI_ExitConfirmation>(), "NoButton")->Click();
+  StepFrames(2);
+  ASSERT_EQ(ui->OpenPanelCount(), 0);
+
+  engine->SetApplicationFocus(false);
+  StepFrames(2);
+  EXPECT_TRUE(ui->IsPanelOpened<UI_ExitConfirmation>());
+  EXPECT_TRUE(game->IsPaused());
+  engine->SetApplicationFocus(true);
+  StepFrames(2);
+  EXPECT_TRUE(game->IsPaused()) << "play goes on only when the player says so";
+  EXPECT_EQ(ui->OpenPanelCount(), 1);
+}
+
 TEST_F(HudTest, ANumberCountsDownAndRestartsFromThePreviousTarget) {
   auto* number = engine::SceneObject::Find("CookiesCount")->GetComponent<UI_Number>();
   engine::Text* text = TextOf("CookiesCount");
