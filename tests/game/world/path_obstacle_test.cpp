@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+
 #include "engine/core/scene_object.hpp"
+#include "engine/tween/path.hpp"
+#include "game/world/cookie.hpp"
 #include "game/world/obstacle.hpp"
 #include "tests/game/world/world_fixture.hpp"
 
@@ -20,9 +24,8 @@ class PathObstacles : public world_test::WorldTest {
                    {"components", {{{"type", "PathFollower"},
                                     {"fields", {{"waypoints", {{20, 0, 0}}}, {"duration", 10}, {"pathType", "Linear"},
                                                 {"pathMode", "Open"}, {"loops", 1}}}}}}};
-    std::unique_ptr<engine::SceneObject> read = engine->Content().ReadObject(object, "test placement");
-    if (!read) return nullptr;
-    return engine->Instantiate(*read)->GetComponent<Obstacle>();
+    engine::SceneObject* placed = Place(object);
+    return placed ? placed->GetComponent<Obstacle>() : nullptr;
   }
   static float X(const Obstacle* o) { return o->transform().Position().x; }
   // Keeps `other` `gap` behind (negative) or ahead of the obstacle, as something walking with it.
@@ -116,3 +119,58 @@ TEST_F(PathObstacles, TheParksObstaclesKillExceptTheJogger) {
 }
 
 }  // namespace
+
+// ---- the shipped parks ----
+
+class Parks : public world_test::WorldTest {};
+
+TEST_F(Parks, EveryParkHasCookiesAndHazardsThatKeepClearOfWaitingDogs) {
+  const std::string root = engine->Content().PathOf("Resources/Sections/Park");
+  int parks = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root)) {
+    const std::string path = "Sections/Park/" + entry.path().stem().string();
+    engine::SceneObject* park = Template(path);
+    ASSERT_NE(park, nullptr);
+    std::vector<Vec3> dogs, cookies;
+    std::vector<const engine::PathFollower*> hazards;
+    for (const auto& child : park->Children()) {
+      if (child->GetComponent<Dog>()) dogs.push_back(child->transform().LocalPosition());
+      if (child->GetComponent<Cookie>()) cookies.push_back(child->transform().LocalPosition());
+      if (auto* follower = child->GetComponent<engine::PathFollower>()) hazards.push_back(follower);
+    }
+    EXPECT_GE(cookies.size(), 7u) << path;
+    EXPECT_GE(hazards.size(), 1u) << path;
+    for (const Vec3& c : cookies)
+      for (const Vec3& d : dogs) EXPECT_GT((c - d).Length(), 1.0f) << path << ": a cookie under a waiting dog";
+    // A waiting dog is in nobody's way: an obstacle that stopped for it would stand for good.
+    for (const engine::PathFollower* hazard : hazards) {
+      std::vector<Vec3> points{hazard->transform().LocalPosition()};
+      points.insert(points.end(), hazard->waypoints.begin(), hazard->waypoints.end());
+      const engine::Path route(points, hazard->pathType, hazard->pathMode, hazard->resolution);
+      for (float f = 0; f <= 1; f += 0.005f)
+        for (const Vec3& d : dogs)
+          EXPECT_GT((route.PointAt(f) - d).Length(), 2.0f) << path << " " << hazard->Name() << " passes a waiting dog";
+      EXPECT_GT(route.Length() / hazard->duration, 1.0f) << path << " " << hazard->Name();
+      EXPECT_LT(route.Length() / hazard->duration, 4.5f) << path << " " << hazard->Name();
+    }
+    ++parks;
+  }
+  EXPECT_EQ(parks, 9);
+}
+
+TEST_F(Parks, EveryRoadLaneHasACookieBesideTheCrossing) {
+  const std::string root = engine->Content().PathOf("Resources/Sections/Road");
+  for (const auto& entry : std::filesystem::directory_iterator(root)) {
+    const std::string path = "Sections/Road/" + entry.path().stem().string();
+    engine::SceneObject* road = Template(path);
+    ASSERT_NE(road, nullptr);
+    for (const auto& lane : road->Children()) {
+      if (lane->Name().rfind("Traffic", 0) != 0) continue;
+      bool cookie = false;
+      for (const auto& child : road->Children())
+        cookie = cookie || (child->GetComponent<Cookie>() &&
+                            std::abs(child->transform().LocalPosition().z - lane->transform().LocalPosition().z) < 0.01f);
+      EXPECT_TRUE(cookie) << path << " " << lane->Name();
+    }
+  }
+}

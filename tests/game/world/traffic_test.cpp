@@ -34,10 +34,9 @@ class Traffic : public world_test::WorldTest {
   }
   // A spawner object read from content JSON, as a section places one.
   MovingSpawner* Spawner(const Vec3& at, const Json& fields) {
-    Json object = {{"name", "Spawner"}, {"components", {{{"type", "MovingSpawner"}, {"fields", fields}}}}};
-    std::unique_ptr<engine::SceneObject> read = engine->Content().ReadObject(object, "test spawner");
-    if (!read) return nullptr;
-    return engine->Instantiate(*read, at, engine::Quat::Identity())->GetComponent<MovingSpawner>();
+    engine::SceneObject* spawner = Place({{"name", "Spawner"}, {"position", {at.x, at.y, at.z}},
+                                          {"components", {{{"type", "MovingSpawner"}, {"fields", fields}}}}});
+    return spawner ? spawner->GetComponent<MovingSpawner>() : nullptr;
   }
   static std::vector<ObstacleMover*> Cars(const MovingSpawner* spawner) {
     std::vector<ObstacleMover*> cars;

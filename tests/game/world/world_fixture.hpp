@@ -1,46 +1,31 @@
 #pragma once
-// Boots the real start-up scene (systems, tuning asset, game scene), lays a floor and makes the
-// world's objects from the real templates. Walkers and dogs are stood in by tagged kinematic
-// bodies of their real size where a test needs only something to touch, placed by hand.
+// The game world fixture (real start-up scene, floor, walker and dogs from the real templates)
+// with what the world's tests add: any template placed by path, and stand-ins — tagged kinematic
+// bodies of a walker's or a dog's size — where a test needs only something to touch, placed by hand.
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "engine/core/content.hpp"
-#include "engine/core/engine.hpp"
 #include "engine/physics/physics.hpp"
-#include "game/rules/game_data.hpp"
-#include "tests/support/engine_fixture.hpp"
+#include "tests/game/game_world_fixture.hpp"
 
 namespace world_test {
 
-class WorldTest : public testing_support::EngineTest {
+class WorldTest : public game_world::GameWorldTest {
  protected:
-  void SetUp() override {
-    EngineTest::SetUp();
-    ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
-    StepFrames(3);
-    settings = GameData::Settings();
-    ASSERT_NE(settings, nullptr);
-    engine::SceneObject* floor = engine->CreateObject("Floor");
-    floor->SetLayer(engine->GetLayers().NameToLayer("Ground"));
-    floor->transform().SetLocalScale({200, 1, 200});
-    floor->AddComponent<engine::PlaneCollider>();
-  }
-
-  engine::SceneObject* Template(const std::string& path) {
-    engine::SceneObject* t = engine->Content().LoadTemplate(path);
-    EXPECT_NE(t, nullptr) << path;
-    return t;
-  }
   engine::SceneObject* Make(const std::string& path, const engine::Vec3& at,
                             const engine::Quat& rotation = engine::Quat::Identity(), engine::Transform* parent = nullptr) {
     engine::SceneObject* t = Template(path);
     return t ? engine->Instantiate(*t, at, rotation, parent) : nullptr;
   }
+  // An object read from content JSON (a placement as a section writes it) and instantiated.
+  engine::SceneObject* Place(const engine::Json& object, engine::Transform* parent = nullptr) {
+    std::unique_ptr<engine::SceneObject> read = engine->Content().ReadObject(object, "test placement");
+    return read ? engine->Instantiate(*read, parent) : nullptr;
+  }
 
   // Something tagged `tag` on `layer` that only code moves: a walker-sized capsule for "Player",
-  // a dog-sized box for anything else.
+  // a dog-sized box (0.5 wide, 0.9 long along z) for anything else.
   engine::SceneObject* StandIn(const std::string& tag, const engine::Vec3& at, const std::string& layer = "") {
     engine::SceneObject* o = engine->CreateObject(tag + "StandIn");
     o->SetTag(tag);
@@ -72,8 +57,6 @@ class WorldTest : public testing_support::EngineTest {
     return -1;
   }
   void StepSeconds(float seconds) { StepFrames(static_cast<int>(seconds / frameTime + 0.5f)); }
-
-  GameSettings* settings = nullptr;
 };
 
 }  // namespace world_test
