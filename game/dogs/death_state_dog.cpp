@@ -9,6 +9,7 @@
 #include "game/dogs/bone_look_at.hpp"
 #include "game/dogs/dog.hpp"
 #include "game/dogs/scare_animation.hpp"
+#include "game/dogs/stand_still.hpp"
 #include "game/rules/game_data.hpp"
 
 namespace {
@@ -19,6 +20,7 @@ const engine::Vec3 kRunAway{40, 0, 10};  // x is mirrored at random
 void DeathStateDog::OnEnter() {
   _dog->SteeringArriveEnable(false);
   _dog->SetIsInvulnerable(true);
+  StandStill(_dog->Body());
   const float side = engine::Random::Range(0, 2) == 0 ? -1.0f : 1.0f;
   if (auto* arrive = _dog->ArriveMover())
     arrive->targetPosition = _dog->transform().Position() + engine::Vec3{side * kRunAway.x, kRunAway.y, kRunAway.z};
@@ -32,10 +34,11 @@ void DeathStateDog::OnEnter() {
   if (escapeLayer >= 0) _dog->sceneObject().SetLayer(escapeLayer);
   _timestamp = static_cast<float>(engine::Time::TimeSinceStart());
   if (auto* animator = _dog->GetAnimator()) animator->SetTrigger("Scare");
+  _scare.Start();
 }
 
 Tessel::Fsm::FsmEvent DeathStateDog::OnUpdate() {
   if (static_cast<float>(engine::Time::TimeSinceStart()) - _timestamp > kVanishTime) _dog->sceneObject().SetActive(false);
-  if (ScareAnimationEnding(_dog->GetAnimator())) _dog->SteeringArriveEnable(true);
+  if (_scare.Ending(_dog->GetAnimator())) _dog->SteeringArriveEnable(true);
   return std::nullopt;
 }

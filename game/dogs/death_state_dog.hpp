@@ -2,6 +2,7 @@
 // A dog that lost its last life runs off the course sideways and is switched off after
 // kVanishTime; it never comes back.
 #include "framework/core/fsm_state.hpp"
+#include "game/dogs/scare_animation.hpp"
 
 class Dog;
 
@@ -18,4 +19,5 @@ class DeathStateDog : public Tessel::Fsm::FSMState {
  private:
   Dog* _dog;
   float _timestamp = 0;
+  ScareAnimation _scare;
 };

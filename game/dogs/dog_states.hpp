@@ -5,4 +5,5 @@
 #include "game/dogs/follow_state_dog.hpp"
 #include "game/dogs/go_to_home_state.hpp"
 #include "game/dogs/idle_state_dog.hpp"
-#include "game/dogs/yard_states_dog.hpp"
+#include "game/dogs/goto_toy_state_dog.hpp"
+#include "game/dogs/wander_state_dog.hpp"

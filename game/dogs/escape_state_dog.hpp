@@ -2,6 +2,7 @@
 // A scared dog (it has just left the chain): it stands through the scare animation, then runs back
 // to where it was created, and waits there again once it arrives, or after kGiveUpTime.
 #include "framework/core/fsm_state.hpp"
+#include "game/dogs/scare_animation.hpp"
 
 class Dog;
 
@@ -20,4 +21,5 @@ class EscapeStateDog : public Tessel::Fsm::FSMState {
  private:
   Dog* _dog;
   float _timestamp = 0;
+  ScareAnimation _scare;
 };

@@ -26,6 +26,8 @@ class Obstacle : public engine::Component {
   void Resume();
 
   void OnCreate() override;
+  // As for cars, the first touching step stops it already (see ObstacleMover).
+  void OnContactBegin(const engine::Contact& contact) override { OnContactStay(contact); }
   void OnContactStay(const engine::Contact& contact) override;
   void OnContactEnd(const engine::Contact& contact) override;
 

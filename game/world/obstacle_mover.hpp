@@ -38,6 +38,9 @@ class ObstacleMover : public engine::Component {
   void OnCreate() override;
   void OnFirstFrame() override;
   void OnFrame() override;
+  // The stop rule runs at every touching step, the first one included: a car pushing a dog ahead
+  // of it may lose and regain the touch from one step to the next without ever reporting a stay.
+  void OnContactBegin(const engine::Contact& contact) override { OnContactStay(contact); }
   void OnContactStay(const engine::Contact& contact) override;
   void OnContactEnd(const engine::Contact& contact) override;
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -47,6 +48,7 @@ class Traffic : public world_test::WorldTest {
   }
   static float X(const ObstacleMover* car) { return car->transform().Position().x; }
   static bool Moving(const ObstacleMover* car) { return !car->IsPaused(); }
+  static float Distance(const Vec3& a, const Vec3& b) { return std::hypot(a.x - b.x, a.z - b.z); }
 };
 
 TEST(Moves, DirectionsAreUnitAxesAndRotationsLookAlongThem) {
@@ -197,6 +199,31 @@ TEST_F(Traffic, PickUpVolumesDoNotStopCars) {
   EXPECT_TRUE(Moving(car));
   EXPECT_GT(X(car), 5.5f);
   (void)volume;
+}
+
+TEST_F(Traffic, ACarThatHitsAChainedDogScaresItAndWaitsUntilTheDogHasRunOff) {
+  settings->dogLifes = 2;
+  SpawnWalker({0, 0, 0});
+  Dog* dog = SpawnDog({1.6f, 0, -5.2f});
+  StepFrames(1);
+  Chain(dog);
+  StepSeconds(1.5f);  // it comes to the walker's heel, in the near lane
+  ASSERT_LT(dog->transform().Position().z, -0.85f + 0.45f) << "within reach of the lane's cars";
+  ObstacleMover* car = Car({-12, 0, -1.75f}, Dir::Right, 6, "Cars/Taxi");
+  ASSERT_GT(StepUntil([&] { return dog->State() == Dog::DogState::Escaping; }, 3), 0) << "hit and scared";
+  EXPECT_EQ(dog->Lifes(), 1);
+  EXPECT_EQ(walker->DogsCount(), 0);
+  EXPECT_EQ(counter->removed, 1);
+  StepFrames(2);
+  EXPECT_TRUE(car->IsPaused()) << "the car stops for the dog in front of it";
+  const Vec3 hitAt = dog->transform().Position();
+  StepSeconds(0.5f);
+  EXPECT_LT(Distance(dog->transform().Position(), hitAt), 0.3f) << "the dog jumps where it was hit; the car did not push it on";
+  ASSERT_GT(StepUntil([&] { return dog->State() == Dog::DogState::Idle; }, 4), 0);
+  EXPECT_LT(Distance(dog->transform().Position(), dog->InitPosition()), 0.6f) << "back on its pavement";
+  EXPECT_GE(StepUntil([&] { return Moving(car); }, 3), 0) << "and the car drives on";
+  StepSeconds(2);
+  EXPECT_GT(X(car), 3);
 }
 
 // ---- the shipped road sections ----

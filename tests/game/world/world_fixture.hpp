@@ -47,6 +47,27 @@ class WorldTest : public game_world::GameWorldTest {
     return o;
   }
 
+  // The yard's pieces that yard dogs look for: the area (a box volume tagged "DogsArea", 12 x 8
+  // round the origin) and the yard camera (tagged "MetaCamera").
+  void MakeYard() {
+    engine::SceneObject* area = engine->CreateObject("DogsArea");
+    area->SetTag("DogsArea");
+    area->transform().SetPosition({0, 0.5f, 0});
+    auto* box = area->AddComponent<engine::BoxCollider>();
+    box->isTrigger = true;
+    box->size = {12, 1, 8};
+    engine::SceneObject* camera = engine->CreateObject("MetaCamera");
+    camera->SetTag("MetaCamera");
+    camera->transform().SetPosition({0, 10, -12});
+  }
+  // A dog taken into the yard as the yard takes one (its layer and state), not yet told "HOME".
+  Dog* YardDog(const engine::Vec3& at) {
+    Dog* dog = SpawnDog(at);
+    dog->sceneObject().SetLayer(engine->GetLayers().NameToLayer("DogMeta"));
+    dog->SetState(Dog::DogState::InMeta);
+    return dog;
+  }
+
   // Steps until `done` holds or `seconds` of game time have passed; the time it took, or -1.
   template <class Done>
   float StepUntil(Done&& done, float seconds) {
