@@ -36,9 +36,7 @@ void WanderStateDog::OnEnter() {
   }
   idle = true;
   _rigidbody = _dog->Body();
-  engine::SceneObject* area = engine::SceneObject::FindWithTag("DogsArea");
-  _dogsArea = area ? area->GetComponent<engine::Collider>() : nullptr;
-  if (!_dogsArea) engine::Log::Error("WanderStateDog: no box volume tagged DogsArea in the scene", _dog);
+  FindDogsArea();
   _dog->LinkMarkEnable(false);
   if (BoneLookAt* look = _dog->GetBoneLookAt()) {
     look->SetEnabled(true);
@@ -86,10 +84,18 @@ void WanderStateDog::SetVelocity() {
   if (auto* steering = _dog->Steering()) steering->maxVelocity = engine::Random::Range(0.5f * maxSpeed, 0.65f * maxSpeed) * factor;
 }
 
+void WanderStateDog::FindDogsArea() {
+  engine::SceneObject* area = engine::SceneObject::FindWithTag("DogsArea");
+  _dogsArea = area ? area->GetComponent<engine::Collider>() : nullptr;
+}
+
 void WanderStateDog::StartWalk() {
   SetVelocity();
   _dog->Fsm()->SetParameter("PlayWithToy", false);
   idle = false;
+  // A dog the yard makes while its scene is still coming up may have entered before the area was.
+  if (!_dogsArea) FindDogsArea();
+  if (!_dogsArea) engine::Log::Error("WanderStateDog: no box volume tagged DogsArea in the scene", _dog);
   if (auto* arrive = _dog->ArriveMover()) {
     const engine::Collider* area = _dogsArea.Get();
     // Without its yard the dog walks on the spot rather than off into nowhere.

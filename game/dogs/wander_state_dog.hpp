@@ -26,6 +26,7 @@ class WanderStateDog : public Tessel::Fsm::FSMState {
   void OnExit() override;
 
  private:
+  void FindDogsArea();
   void StartWalk();
   void SetVelocity();
   void Stop();
