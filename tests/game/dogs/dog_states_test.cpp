@@ -153,14 +153,24 @@ class YardStates : public DogStates {
  protected:
   void SetUp() override {
     DogStates::SetUp();
-    MakeYard();
+    area = Yard();
+    ASSERT_NE(area, nullptr);
+    centre = area->WorldBounds().center;
+    centre.y = 0;
   }
+  // A yard dog `offset` from the middle of the yard.
+  Dog* InYard(const Vec3& offset) { return YardDog(centre + offset); }
+  bool InArea(const Vec3& p) const {
+    const engine::Bounds b = area->WorldBounds();
+    return std::abs(p.x - b.center.x) <= b.extents.x && std::abs(p.z - b.center.z) <= b.extents.z && p.y == 0;
+  }
+  const engine::Collider* area = nullptr;
+  Vec3 centre;
   static bool Walking(const Dog* dog) { return dog->ArriveMover()->Enabled(); }
-  static bool InArea(const Vec3& p) { return std::abs(p.x) <= 6 && std::abs(p.z) <= 4 && p.y == 0; }
 };
 
 TEST_F(YardStates, AFreshlySavedDogSetsOffAtOnceAtTripleSpeedAndSettlesBack) {
-  Dog* dog = YardDog({0, 0, 0});
+  Dog* dog = InYard({0, 0, 0});
   StepFrames(1);
   dog->Fsm()->SetParameter("JustSaved", true);
   dog->Fsm()->SetParameter("SpeedFactor", 3.0f);
@@ -185,7 +195,7 @@ TEST_F(YardStates, AFreshlySavedDogSetsOffAtOnceAtTripleSpeedAndSettlesBack) {
 TEST_F(YardStates, AStandingDogSetsOffAboutOnceInAThousandFramesOrAtOnceAfterAToy) {
   engine::Random::InitState(17);
   std::vector<Dog*> dogs;
-  for (int i = 0; i < 30; ++i) dogs.push_back(YardDog({-5.0f + 0.35f * static_cast<float>(i), 0, 0}));
+  for (int i = 0; i < 30; ++i) dogs.push_back(InYard({-5.0f + 0.35f * static_cast<float>(i), 0, 0}));
   StepFrames(1);
   for (Dog* dog : dogs) dog->Trigger(Dog::HOME_EVENT);
   std::vector<bool> started(dogs.size(), false);
@@ -208,7 +218,6 @@ TEST_F(YardStates, AStandingDogSetsOffAboutOnceInAThousandFramesOrAtOnceAfterATo
 }
 
 TEST_F(YardStates, RandomPointsLieOnTheGroundInsideTheArea) {
-  const engine::Collider* area = engine::SceneObject::FindWithTag("DogsArea")->GetComponent<engine::Collider>();
   float minX = 1e9f, maxX = -1e9f;
   for (int i = 0; i < 400; ++i) {
     const Vec3 p = WanderStateDog::GetRandomPointInside(*area);
@@ -216,8 +225,8 @@ TEST_F(YardStates, RandomPointsLieOnTheGroundInsideTheArea) {
     minX = std::min(minX, p.x);
     maxX = std::max(maxX, p.x);
   }
-  EXPECT_LT(minX, -5);
-  EXPECT_GT(maxX, 5) << "the whole width is used";
+  EXPECT_LT(minX, centre.x - 0.9f * area->WorldBounds().extents.x);
+  EXPECT_GT(maxX, centre.x + 0.9f * area->WorldBounds().extents.x) << "the whole width is used";
 }
 
 }  // namespace

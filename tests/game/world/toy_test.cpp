@@ -34,7 +34,7 @@ class Toys : public world_test::WorldTest {
  protected:
   void SetUp() override {
     WorldTest::SetUp();
-    MakeYard();
+    Yard();
   }
   // A toy of the template that stays (or lives `life` seconds), at rest on the ground.
   Toy* MakeToy(const std::string& path, const Vec3& at, float life = 0, int maxFollowers = -1) {

@@ -47,18 +47,15 @@ class WorldTest : public game_world::GameWorldTest {
     return o;
   }
 
-  // The yard's pieces that yard dogs look for: the area (a box volume tagged "DogsArea", 12 x 8
-  // round the origin) and the yard camera (tagged "MetaCamera").
-  void MakeYard() {
-    engine::SceneObject* area = engine->CreateObject("DogsArea");
-    area->SetTag("DogsArea");
-    area->transform().SetPosition({0, 0.5f, 0});
-    auto* box = area->AddComponent<engine::BoxCollider>();
-    box->isTrigger = true;
-    box->size = {12, 1, 8};
-    engine::SceneObject* camera = engine->CreateObject("MetaCamera");
-    camera->SetTag("MetaCamera");
-    camera->transform().SetPosition({0, 10, -12});
+  // The game scene's yard, as it stands when shown: its area (the box volume tagged "DogsArea")
+  // and its camera (tagged "MetaCamera", switched on).
+  const engine::Collider* Yard() {
+    engine::SceneObject* area = engine::SceneObject::FindWithTag("DogsArea");
+    EXPECT_NE(area, nullptr);
+    if (engine::SceneObject* yard = engine::SceneObject::Find("Yard"))
+      for (const auto& child : yard->Children())
+        if (child->CompareTag("MetaCamera")) child->SetActive(true);
+    return area ? area->GetComponent<engine::Collider>() : nullptr;
   }
   // A dog taken into the yard as the yard takes one (its layer and state), not yet told "HOME".
   Dog* YardDog(const engine::Vec3& at) {
