@@ -3,11 +3,14 @@
 // guards (a clock set back, the settlement saved at once).
 #include <gtest/gtest.h>
 
+#include <any>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "engine/core/engine.hpp"
+#include "engine/core/layers.hpp"
+#include "framework/core/finite_state_machine.hpp"
 #include "engine/physics/box_collider.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "framework/core/messenger_system.hpp"
@@ -109,6 +112,7 @@ TEST_F(MetaHomeTest, NinetyMinutesEmptyTheStockThenTwentyFiveMinutesSendTheTwoOl
   EXPECT_FLOAT_EQ(yard->ConsumedCookiesPerHour(), 20);
   for (const auto& dog : yard->Dogs()) {
     EXPECT_EQ(dog->State(), Dog::DogState::InMeta);
+    EXPECT_EQ(dog->sceneObject().Layer(), engine::Layers::ToIndex("DogMeta"));
     EXPECT_EQ(dog->sceneObject().Parent(), yard->DogsContainer());
     const engine::Vec3 p = dog->transform().Position();
     EXPECT_NEAR(p.x, 100, 6.01);
@@ -233,6 +237,10 @@ TEST_F(MetaHomeTest, NewlySavedDogsWalkInThroughTheGateAfterTheOldestAreTrimmed)
   EXPECT_TRUE(game->IsPaused());
   ASSERT_EQ(yard->Dogs().size(), 8u) << "two oldest trimmed, then the first newcomer";
   EXPECT_EQ(yard->Dogs()[0].Get(), third);
+  const engine::Vec3 atGate = yard->Dogs().back()->transform().Position();
+  EXPECT_NEAR(atGate.x, 100, 1e-3);
+  EXPECT_NEAR(atGate.z, 88, 1e-3) << "two units outside the gate";
+  EXPECT_EQ(std::any_cast<float>(yard->Dogs().back()->Fsm()->GetParameter("SpeedFactor")), 3.0f);
   frameTime = 0.125f;
   StepFrames(4);
   EXPECT_EQ(yard->Dogs().size(), 9u);
