@@ -1,7 +1,8 @@
 // pawtrail: the game. It opens a portrait window and plays; `--headless` runs the same loop
 // without a window. `--frames N` stops after N frames, `--screenshot FILE` writes the last frame
 // as a PNG, `--input FILE` replays an input script (engine/input/input_script.hpp). Once the game
-// is announced the run loads the level to play (`--level N` picks it); `--print-course` prints
+// is announced a plain run opens the start menu; `--level N` loads that level instead and
+// `--screen NAME` opens a screen over it (the panel's class name); `--print-course` prints
 // that level's course, one section per line, and exits; `--camera-z Z` moves the main camera Z
 // units up the course once the level is in, to look at a stretch of it. `--scene NAME`
 // starts from another scene than "Startup" (a showcase of models, say).
