@@ -5,19 +5,30 @@
 #include "engine/render/screen.hpp"
 #include "framework/core/messenger_system.hpp"
 #include "framework/core/service_locator.hpp"
+#include "game/player/player_controller.hpp"
 #include "game/rules/game_data.hpp"
+#include "game/rules/game_events.hpp"
 
 void FollowCamera::OnCreate() {
   canFollow = false;
   x = transform().Position().x;
   _initPosition = transform().Position();
   _messengerSystem = Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>();
+  if (_messengerSystem) {
+    _messengerSystem->AddListener(Tessel::BindCallback<&FollowCamera::OnDogAdded>(this));
+    _messengerSystem->AddListener(Tessel::BindCallback<&FollowCamera::OnDogRemoved>(this));
+  }
+}
+
+void FollowCamera::OnDestroy() {
+  if (_messengerSystem) _messengerSystem->RemoveListeners(this);
 }
 
 void FollowCamera::OnActivate() { Init(); }
 
 void FollowCamera::Init() {
   target = engine::SceneObject::FindWithTag("Player");
+  _player = target ? target->GetComponent<PlayerController>() : nullptr;
   // Without a walker there is nothing to take an offset from; the next enable tries again.
   if (target) SetTarget(target.Get());
   const GameSettings* settings = GameData::Settings();

@@ -16,6 +16,9 @@
 namespace Tessel {
 class MessengerSystem;
 }
+class DogAddedEvent;
+class DogRemovedEvent;
+class PlayerController;
 
 class FollowCamera : public engine::Component {
  public:
@@ -34,14 +37,20 @@ class FollowCamera : public engine::Component {
   // Takes the offset to `go` unless one was taken already.
   void SetTarget(engine::SceneObject* go);
 
+  // Heard for the chain's length; the camera keeps its distance whatever it is.
+  void OnDogAdded(const DogAddedEvent&) {}
+  void OnDogRemoved(const DogRemovedEvent&) {}
+
   void OnCreate() override;
   void OnActivate() override;
   void OnLateFrame() override;
+  void OnDestroy() override;
 
   static void Describe(engine::TypeBuilder<FollowCamera>& t);
 
  private:
   engine::Vec3 _initPosition;
+  engine::Ref<PlayerController> _player;
   engine::Ref<Tessel::MessengerSystem> _messengerSystem;
   float _referenceAspect = 1.7777778f;  // height over width of 16:9
   float aspectRatio = 0;

@@ -5,6 +5,7 @@
 #include "engine/reflect/type_builder.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/levels/level.hpp"
+#include "game/rules/game_level.hpp"
 
 void GameSystem::SetIsPaused(bool value) {
   _isPaused = value;
@@ -68,6 +69,9 @@ void GameSystem::OnLevelInstantiated() {
   _levelRoot = &level->sceneObject();
 }
 
-void GameSystem::OnLevelLoaded() {}
+void GameSystem::OnLevelLoaded() {
+  if (!_levelRoot) return;
+  if (auto* level = _levelRoot->GetComponent<GameLevel>()) level->ScrollCamera();
+}
 
 PAWTRAIL_REFLECT(GameSystem, "GameSystem") { t.Base<Tessel::GameSystemBase>(); }

@@ -1,7 +1,9 @@
 #pragma once
 // The home zone at the end of the course: a trigger volume tagged "GoalZone". When the level has
 // loaded it draws how many of the level's dogs must be brought home (a percentage from
-// GameSettings.goalSaveDogsRange); `_target` is where saved dogs run to.
+// GameSettings.goalSaveDogsRange); `_target` is where saved dogs run to. When the walker walks
+// in, every dog of its chain is saved (it goes home) and counted; while too few have come home,
+// the message display says how many are still missing ("{0} dogs left").
 //
 //   auto* zone = engine::SceneObject::FindWithTag("GoalZone")->GetComponent<GoalZone>();
 //   popup->SetText("Save {0} dogs!", {std::to_string(zone->MinimumDogsToWin())});
@@ -11,9 +13,13 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/reflect/type_registry.hpp"
 
+namespace engine {
+class Collider;
+}
 namespace Tessel {
 class LevelLoaderSystemBase;
 }
+class UI_Message;
 
 class GoalZone : public engine::Component {
  public:
@@ -31,6 +37,11 @@ class GoalZone : public engine::Component {
   void OnDestroy() override;
   void OnLevelLoaded();
 
+  static constexpr const char* kDogsLeft = "{0} dogs left";
+  static constexpr float kDogsLeftShownFor = 4;  // seconds
+
+  void OnTriggerEnter(engine::Collider& other) override;
+
   static void Describe(engine::TypeBuilder<GoalZone>& t);
 
  private:
@@ -38,5 +49,6 @@ class GoalZone : public engine::Component {
   int32_t _minimumDogsToWin = 1;
   bool _allAtHome = false;
   int32_t _savedDogs = 0;
+  engine::Ref<UI_Message> _message;
   engine::Ref<Tessel::LevelLoaderSystemBase> _levelLoader;
 };

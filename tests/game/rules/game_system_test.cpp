@@ -208,7 +208,7 @@ TEST_F(GameSystemTest, GameDataFetchesAgainOnceTheCachedSettingsAreGone) {
   EXPECT_EQ(GameData::Settings(), nullptr) << "not a GameSettings";
 }
 
-TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAsset) {
+TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAssetSaveItsTunedValues) {
   engine::Engine engine;
   engine::LogCapture log;
   auto* settings = engine.Content().LoadAsset<GameSettings>("Data/GameSettings");
@@ -219,7 +219,8 @@ TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAsset) {
   engine::JsonWriteContext w;
   info->WriteJson(info->FromObject(settings), authored, w);
   info->WriteJson(info->FromObject(&fresh), defaults, w);
-  for (const char* authoredOn : {"force60Fps", "breadcrumbPrefab"}) {  // the framework's own, and the mark template
+  // The framework's own, the mark template, and the level tuning.
+  for (const char* authoredOn : {"force60Fps", "breadcrumbPrefab", "followCamera", "goalSaveDogsRange"}) {
     authored.erase(authoredOn);
     defaults.erase(authoredOn);
   }
@@ -228,7 +229,8 @@ TEST(GameSettingsAsset, TheContentAssetCarriesTheDefaultsOfANewAsset) {
   EXPECT_EQ(settings->gameMode, GameSettings::GameMode::Leash);
   EXPECT_EQ(settings->dogConfig.movementType, Dog::MovementType::Breadcrumbs);
   EXPECT_FLOAT_EQ(settings->dogConfig.distanceToParent, 1.5f);
-  EXPECT_EQ(settings->goalSaveDogsRange, engine::Vec2Int(0, 0));
+  EXPECT_TRUE(settings->followCamera);
+  EXPECT_LT(settings->goalSaveDogsRange.x, settings->goalSaveDogsRange.y) << "a range to draw from";
   ASSERT_TRUE(settings->breadcrumbPrefab);
   EXPECT_EQ(settings->breadcrumbPrefab->Name(), "BreadcrumbMark");
 }

@@ -43,6 +43,9 @@ TEST_F(PopupsTest, TheGoalPopupAsksForTheZonesDogsAndClosesItselfAfterItsCountdo
   StepFrames(1);
   EXPECT_FALSE(popup->IsClosed());
   EXPECT_TRUE(game->IsPaused());
+  engine::RawImage* blur = ui->Root()->BlurImage();
+  EXPECT_TRUE(blur->sceneObject().ActiveInHierarchy()) << "the game is blurred behind the card";
+  EXPECT_EQ(blur->GetComponent<engine::Canvas>()->SortingOrder(), popup->GetSortOrder() - 1);
   auto* title = popup->sceneObject().GetComponentsInChildren<engine::Text>(true).front();
   EXPECT_EQ(title->GetText(), "Save 5 dogs!");
   EXPECT_GE(title->fontSize, 36);
@@ -55,6 +58,17 @@ TEST_F(PopupsTest, TheGoalPopupAsksForTheZonesDogsAndClosesItselfAfterItsCountdo
   EXPECT_TRUE(popup->IsClosed());
   EXPECT_FALSE(game->IsPaused()) << "play begins";
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(PopupsTest, ThePopupsCoverTheMessagesAndTheTransitionsCoverThePopups) {
+  auto* message = engine->FindWithTag("UIMessage")->GetComponent<engine::Canvas>();
+  ASSERT_NE(message, nullptr);
+  Tessel::UIPanel* popups[] = {ui->Open<UI_GoalPopup>(), ui->Open<UI_WinPopup>(), ui->Open<UI_LoosePopup>()};
+  for (Tessel::UIPanel* popup : popups) {
+    ASSERT_NE(popup, nullptr);
+    EXPECT_GT(popup->GetSortOrder() - 1, message->SortingOrder()) << "the blur beneath a popup covers a message too";
+    EXPECT_LT(popup->GetSortOrder(), ui->Root()->FadeImage()->GetComponent<engine::Canvas>()->SortingOrder());
+  }
 }
 
 TEST_F(PopupsTest, TheGoalPopupsButtonClosesItEarly) {
