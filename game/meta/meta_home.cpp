@@ -33,6 +33,7 @@
 #include "game/rules/game_system.hpp"
 #include "game/screens/ui_launch_toy_tutorial.hpp"
 #include "game/screens/ui_meta_dogs_escape.hpp"
+#include "game/world/smooth_move_to.hpp"
 
 double MetaHome::RoundHalfEven(double value) {
   const double down = std::floor(value);
@@ -126,9 +127,11 @@ void MetaHome::Show(bool show) {
     if (engine::Camera* meta = _metaCamera.Get()) {
       engine::Transform& camera = meta->transform();
       engine::Tweens::Complete(camera);
-      const engine::Vec3 p = camera.Position();
-      camera.SetPosition(p + engine::Vec3{0, 0, kCameraGlideDistance});
-      engine::Tweens::MoveTo(camera, p, kCameraGlideTime).SetEase(engine::Ease::OutCubic);
+      if (auto* glide = meta->GetComponent<SmoothMoveTo>()) {
+        const engine::Vec3 p = camera.Position();
+        camera.SetPosition(p + engine::Vec3{0, 0, kCameraGlideDistance});
+        glide->Transition(p, kCameraGlideTime);
+      }
     }
     if (game) game->SetIsPaused(true);
     CancelInvoke();

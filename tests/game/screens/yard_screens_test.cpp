@@ -74,9 +74,11 @@ TEST_F(YardScreensTest, TheYardScreenShowsTheYardAndItsNumbersAndHidesTheHud) {
   engine::WallClock::SetNow(1'700'000'000);
   // The yard made no dogs at creation for these records; a saved dog each brings them in.
   progression->SetCurrentLevel(2);
+  const engine::Vec3 cameraHome = yard->_metaCamera->transform().Position();
   ui->Open<UI_Meta>();
   StepFrames(2);
   EXPECT_TRUE(yard->IsShown());
+  EXPECT_GT(yard->_metaCamera->transform().Position().z, cameraHome.z + 15) << "the camera glides in from ahead";
   EXPECT_TRUE(game->IsPaused());
   EXPECT_FALSE(engine::SceneObject::Find("Hud"));
   ASSERT_NE(engine::SceneObject::FindWithTag("MetaCamera"), nullptr);
@@ -87,6 +89,9 @@ TEST_F(YardScreensTest, TheYardScreenShowsTheYardAndItsNumbersAndHidesTheHud) {
   StepFrames(6);  // the settlement, 0.5 s after opening
   EXPECT_EQ(yard->ConsumedCookies(), 0) << "no yard dogs were made for records added after creation";
   EXPECT_EQ(TextOf("CookiesValue"), "45");
+  StepFrames(40);
+  EXPECT_NEAR(engine::Distance(yard->_metaCamera->transform().Position(), cameraHome), 0, 1e-3)
+      << "and stands at its place after 4 s";
 }
 
 TEST_F(YardScreensTest, TwoEscapedDogsShowInTheNoticeAndKeyRReopensIt) {
