@@ -26,8 +26,10 @@ class SceneComponents : public world_test::WorldTest {
     engine::SceneObject* placeholder = nullptr;
     for (const auto& child : placed->Children())
       if (child->Name() == "Placeholder") placeholder = child.get();
+    // Held before the frame that may destroy it: a raw pointer would dangle.
+    engine::Ref<engine::SceneObject> held(placeholder);
     StepFrames(1);
-    return engine::Ref<engine::SceneObject>(placeholder);
+    return held;
   }
 };
 
