@@ -230,7 +230,7 @@ TEST_F(Traffic, ACarThatHitsAChainedDogScaresItAndWaitsUntilTheDogHasRunOff) {
 
 class Roads : public world_test::WorldTest {};
 
-TEST_F(Roads, EveryRoadLaneHasTrafficThatAlternatesAndGrowsWithDifficulty) {
+TEST_F(Roads, EveryRoadLaneHasTrafficThatAlternatesAndSpeedsUpWithDifficulty) {
   const std::string root = engine->Content().PathOf("Resources/Sections/Road");
   std::map<int, std::vector<const MovingSpawner*>> byDifficulty;
   int roads = 0;
@@ -279,8 +279,8 @@ TEST_F(Roads, EveryRoadLaneHasTrafficThatAlternatesAndGrowsWithDifficulty) {
     auto minTime = [](const MovingSpawner* s) { return s->MinTime(); };
     auto maxTime = [](const MovingSpawner* s) { return s->MaxTime(); };
     EXPECT_GT(extreme(d + 1, speed, false), extreme(d, speed, true)) << "difficulty " << d + 1;
-    EXPECT_LT(extreme(d + 1, maxTime, true), extreme(d, maxTime, false)) << "difficulty " << d + 1;
-    EXPECT_LT(extreme(d + 1, minTime, true), extreme(d, minTime, false)) << "difficulty " << d + 1;
+    EXPECT_GT(extreme(d + 1, maxTime, false), extreme(d, maxTime, true)) << "difficulty " << d + 1;
+    EXPECT_GT(extreme(d + 1, minTime, false), extreme(d, minTime, true)) << "difficulty " << d + 1;
   }
 }
 
