@@ -7,7 +7,6 @@
 #include "framework/core/service_locator.hpp"
 #include "framework/data/linear_progression_system.hpp"
 #include "framework/levels/level_loader_system_base.hpp"
-#include "framework/levels/prefab_level_loader_system.hpp"
 #include "framework/ui/ui_system.hpp"
 #include "game/meta/meta_home.hpp"
 #include "game/rules/game_data.hpp"
@@ -24,18 +23,6 @@ void UI_Meta::OnCreate() {
     messenger->AddListener(Tessel::BindCallback<&UI_Meta::OnMetaChange>(this));
   if (auto* loader = Tessel::ServiceLocator::GetSystem<Tessel::LevelLoaderSystemBase>())
     loader->OnLevelUnloaded.Add(this, [this] { OnLevelUnloaded(); });
-}
-
-void UI_Meta::OnFirstFrame() {
-  engine::SceneObject* level = engine::SceneObject::FindWithTag("Level");
-  if (!level) {
-    UIPanel::OnFirstFrame();
-    return;
-  }
-  if (_metaHome) _metaHome->Show(false);
-  if (auto* prefab = dynamic_cast<Tessel::PrefabLevelLoaderSystem*>(
-          Tessel::ServiceLocator::GetSystem<Tessel::LevelLoaderSystemBase>()))
-    prefab->SimulateLoadLevel(level);
 }
 
 void UI_Meta::OnDestroy() {

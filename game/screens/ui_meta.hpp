@@ -3,6 +3,10 @@
 // cookie stock and the cookies eaten per hour; its play button loads the current level, whose
 // unloading closes the screen. At level index 0 (nothing won yet) it never shows the yard and
 // starts the level straight away.
+//
+// Its object first runs when it is first opened, with a level always in the scene, so it does not
+// take a level it finds then for one placed in the scene by hand (that would start the level a
+// second time); levels come from the loader only.
 #include "engine/core/scene_object.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "engine/ui/text.hpp"
@@ -15,7 +19,6 @@ class UI_Hud;
 class UI_Meta : public Tessel::UIPanel {
  public:
   void OnCreate() override;
-  void OnFirstFrame() override;
   void OnDestroy() override;
   void OnOpen() override;
   void Play();
