@@ -4,6 +4,7 @@
 
 
 #include "engine/core/engine.hpp"
+#include "engine/ui/rect_transform.hpp"
 #include "engine/ui/text.hpp"
 #include "framework/levels/prefab_level_loader_system.hpp"
 #include "game/dogs/dog.hpp"
@@ -68,6 +69,20 @@ TEST_F(PopupsTest, ThePopupsCoverTheMessagesAndTheTransitionsCoverThePopups) {
     ASSERT_NE(popup, nullptr);
     EXPECT_GT(popup->GetSortOrder() - 1, message->SortingOrder()) << "the blur beneath a popup covers a message too";
     EXPECT_LT(popup->GetSortOrder(), ui->Root()->FadeImage()->GetComponent<engine::Canvas>()->SortingOrder());
+  }
+}
+
+// On the 1080 x 1920 reference canvas: text of at least 36 units, touch targets at least 144 high.
+TEST_F(PopupsTest, ThePopupsTextIsLargeAndTheirButtonsAreBigTouchTargets) {
+  Tessel::UIPanel* popups[] = {ui->Open<UI_GoalPopup>(), ui->Open<UI_WinPopup>(), ui->Open<UI_LoosePopup>()};
+  for (Tessel::UIPanel* popup : popups) {
+    SCOPED_TRACE(popup->sceneObject().Name());
+    const auto texts = popup->sceneObject().GetComponentsInChildren<engine::Text>(true);
+    EXPECT_GE(texts.size(), 3u) << "a title, a line and a button label";
+    for (const engine::Text* text : texts) EXPECT_GE(text->fontSize, 36) << text->sceneObject().Name();
+    const auto buttons = popup->sceneObject().GetComponentsInChildren<engine::Button>(true);
+    ASSERT_EQ(buttons.size(), 1u) << "one action";
+    EXPECT_GE(buttons[0]->GetComponent<engine::RectTransform>()->size.y, 144);
   }
 }
 
