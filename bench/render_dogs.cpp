@@ -1,5 +1,6 @@
 // 500 dog-sized models of 15 parts each, drawn by the renderer in a window (Mesa's software
-// renderer under Xvfb in CI). Target: at most 40 draw calls per frame. Run:
+// renderer under Xvfb in CI). Targets: at most 40 draw calls per frame, and no allocation per
+// frame once the renderer's buffers have grown (allocs_per_frame). Run:
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/render_dogs
 // With PAWTRAIL_BENCH_SCREENSHOT=FILE.png the last frame is written there.
 #include <benchmark/benchmark.h>
@@ -8,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/alloc_counter.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/render/blob_shadow.hpp"
@@ -93,8 +95,11 @@ void Frame(benchmark::State& state, bool window) {
     state.SkipWithError(("no window: " + scene.renderer->WindowError()).c_str());
     return;
   }
-  scene.engine->Step(1.0f / 60);
+  for (int i = 0; i < 3; ++i) scene.engine->Step(1.0f / 60);  // buffers at size
+  const long before = bench::g_allocations.load();
   for (auto _ : state) scene.engine->Step(1.0f / 60);
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::g_allocations.load() - before) / static_cast<double>(state.iterations());
   const auto& s = scene.renderer->LastFrameStats();
   state.counters["draw_calls"] = s.drawCalls;
   state.counters["instances"] = s.meshInstances;

@@ -29,8 +29,10 @@ class Object {
   virtual std::string ToString() const;
   // The registered class of this object, or null when the class is not registered.
   const TypeInfo* Type() const;
-  // A process-unique number, stable for the object's life (0 is never used).
-  uint32_t InstanceId() const { return _handle.index; }
+  // A process-unique number, stable for the object's life (0 is never used). Slots are reused,
+  // so the slot's generation is part of it: an id repeats only after one slot has served 2^32
+  // objects.
+  uint64_t InstanceId() const { return (static_cast<uint64_t>(_handle.generation) << 32) | _handle.index; }
 
   // Resolves a handle to its live object, or null.
   static Object* Resolve(ObjectHandle handle);
@@ -78,7 +80,15 @@ class Ref {
   ObjectHandle _handle;
 };
 
-// True when the pointer is null or its object is no longer alive.
-inline bool IsDestroyed(const Object* o) { return o == nullptr; }
+// True when the reference is empty or its target has been destroyed. A raw pointer cannot tell:
+// it dangles once its object is freed, so there is deliberately no form that takes one; hold a
+// Ref<T> (or the object's handle) to ask.
+template <class T>
+bool IsDestroyed(const Ref<T>& ref) {
+  return ref.Get() == nullptr;
+}
+inline bool IsDestroyed(ObjectHandle handle) { return Object::Resolve(handle) == nullptr; }
+template <class T>
+bool IsDestroyed(T*) = delete;
 
 }  // namespace engine

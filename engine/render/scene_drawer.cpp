@@ -16,11 +16,6 @@
 
 namespace engine {
 namespace {
-struct ColorVertex {
-  Vec3 position;
-  Color color;
-};
-
 float MaxColumnLength(const Mat4& m) {
   float best = 0;
   for (int c = 0; c < 3; ++c) {
@@ -36,13 +31,14 @@ bool InsideFrustum(const std::array<Plane, 6>& planes, const Vec3& centre, float
   return true;
 }
 
-void AddBillboard(std::vector<ColorVertex>& out, const Vec3& centre, const Vec3& right, const Vec3& up, float half,
-                  const Color& c) {
+}  // namespace
+
+void SceneDrawer::AddBillboard(std::vector<ColorVertex>& out, const Vec3& centre, const Vec3& right, const Vec3& up,
+                               float half, const Color& c) {
   Vec3 r = right * half, u = up * half;
   Vec3 p0 = centre - r - u, p1 = centre + r - u, p2 = centre + r + u, p3 = centre - r + u;
   for (const Vec3& p : {p0, p1, p2, p0, p2, p3}) out.push_back({p, c});
 }
-}  // namespace
 
 SceneDrawer::SceneDrawer() = default;
 SceneDrawer::~SceneDrawer() = default;
@@ -59,15 +55,18 @@ bool SceneDrawer::EnsurePrograms() {
 void SceneDrawer::BeginFrame() {
   _items.clear();
   _frameMeshes.clear();
-  _frameMeshIndex.clear();
+  ++_frames;
   for (MeshRenderer* r : ActiveList<MeshRenderer>::All()) {
     const MeshPtr& mesh = r->GetMesh();
     if (!mesh || mesh->indices.empty()) continue;
     Item it;
     it.mesh = mesh.get();
-    auto [slot, added] = _frameMeshIndex.try_emplace(mesh.get(), static_cast<uint32_t>(_frameMeshes.size()));
-    if (added) _frameMeshes.push_back(mesh);
-    it.meshIndex = slot->second;
+    FrameMesh& slot = _frameMeshIndex.try_emplace(mesh.get(), FrameMesh{0, 0}).first->second;
+    if (slot.frame != _frames) {
+      slot = {_frames, static_cast<uint32_t>(_frameMeshes.size())};
+      _frameMeshes.push_back(mesh);
+    }
+    it.meshIndex = slot.index;
     it.model = r->transform().LocalToWorldMatrix();
     it.color = r->material.color;
     it.color.a = r->material.Opacity();
@@ -79,9 +78,11 @@ void SceneDrawer::BeginFrame() {
     if (it.color.a <= 0.001f) continue;  // fully faded: nothing to draw
     _items.push_back(it);
   }
-  // Forget GPU copies of meshes that no longer exist, now and then.
-  if (++_frames % 120 == 0)
+  // Forget GPU copies of meshes that no longer exist, and meshes not drawn lately, now and then.
+  if (_frames % 120 == 0) {
     std::erase_if(_gpuMeshes, [](const auto& kv) { return kv.second->source.expired(); });
+    std::erase_if(_frameMeshIndex, [&](const auto& kv) { return kv.second.frame != _frames; });
+  }
 }
 
 SceneDrawer::GpuMesh* SceneDrawer::Upload(const MeshPtr& mesh) {
@@ -146,10 +147,13 @@ void SceneDrawer::DrawCamera(const Camera& camera, DrawCounts& counts) {
   counts.meshBatches += static_cast<int>(_batches.size());
   if (!_instances.empty()) _instanceBuffer.Upload(_instances.data(), _instances.size() * sizeof(Instance));
 
-  std::vector<Batch> opaque, transparent;
-  for (const Batch& b : _batches) (b.transparent ? transparent : opaque).push_back(b);
-  std::stable_sort(transparent.begin(), transparent.end(),
-                   [](const Batch& a, const Batch& b) { return a.distance > b.distance; });
+  _opaque.clear();
+  _transparent.clear();
+  for (const Batch& b : _batches) (b.transparent ? _transparent : _opaque).push_back(b);
+  // Far to near; equal distances keep their order (std::stable_sort would allocate a buffer).
+  std::sort(_transparent.begin(), _transparent.end(), [](const Batch& a, const Batch& b) {
+    return a.distance != b.distance ? a.distance > b.distance : a.first < b.first;
+  });
 
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -158,7 +162,7 @@ void SceneDrawer::DrawCamera(const Camera& camera, DrawCounts& counts) {
   glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
-  DrawBatches(opaque, viewProjection);
+  DrawBatches(_opaque, viewProjection);
 
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -166,7 +170,7 @@ void SceneDrawer::DrawCamera(const Camera& camera, DrawCounts& counts) {
   DrawShadows(viewProjection);
   DrawLinesAndParticles(camera, viewProjection);
   glEnable(GL_CULL_FACE);
-  DrawBatches(transparent, viewProjection);
+  DrawBatches(_transparent, viewProjection);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glBindVertexArray(0);
@@ -199,11 +203,8 @@ void SceneDrawer::DrawBatches(const std::vector<Batch>& batches, const Mat4& vie
 }
 
 void SceneDrawer::DrawShadows(const Mat4& viewProjection) {
-  struct BlobInstance {
-    float centreRadius[4];
-    float strength;
-  };
-  std::vector<BlobInstance> blobs;
+  std::vector<BlobInstance>& blobs = _blobs;
+  blobs.clear();
   for (BlobShadow* s : ActiveList<BlobShadow>::All()) {
     float strength = s->CurrentStrength();
     if (strength <= 0.001f) continue;
@@ -230,7 +231,8 @@ void SceneDrawer::DrawShadows(const Mat4& viewProjection) {
 }
 
 void SceneDrawer::DrawLinesAndParticles(const Camera& camera, const Mat4& viewProjection) {
-  std::vector<ColorVertex> verts;
+  std::vector<ColorVertex>& verts = _colorVertices;
+  verts.clear();
   const Vec3 eye = camera.transform().Position();
   for (LineRenderer* line : ActiveList<LineRenderer>::All()) {
     if (!(camera.cullingMask & (1u << (line->sceneObject().Layer() & 31)))) continue;

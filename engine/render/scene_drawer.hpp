@@ -54,6 +54,18 @@ class SceneDrawer {
     size_t first, count;
     float distance;
   };
+  struct BlobInstance {
+    float centreRadius[4];
+    float strength;
+  };
+  struct ColorVertex {
+    Vec3 position;
+    Color color;
+  };
+  struct FrameMesh {
+    uint64_t frame;  // the frame in which `index` was given
+    uint32_t index;  // into _frameMeshes
+  };
   struct GpuMesh {
     std::weak_ptr<const Mesh> source;
     gl::Buffer vertices{GL_ARRAY_BUFFER};
@@ -68,12 +80,20 @@ class SceneDrawer {
   void DrawShadows(const Mat4& viewProjection);
   void DrawLinesAndParticles(const Camera& camera, const Mat4& viewProjection);
 
+  static void AddBillboard(std::vector<ColorVertex>& out, const Vec3& centre, const Vec3& right, const Vec3& up,
+                           float half, const Color& c);
+
+  // All kept from frame to frame and only cleared, so that drawing allocates nothing once they
+  // have grown.
   std::vector<Item> _items;
   std::vector<MeshPtr> _frameMeshes;  // keeps this frame's meshes alive while they are drawn
-  std::unordered_map<const Mesh*, uint32_t> _frameMeshIndex;
+  // A mesh's place in _frameMeshes; entries of other frames are stale and are dropped now and then.
+  std::unordered_map<const Mesh*, FrameMesh> _frameMeshIndex;
   std::vector<uint32_t> _order;
   std::vector<Instance> _instances;
-  std::vector<Batch> _batches;
+  std::vector<Batch> _batches, _opaque, _transparent;
+  std::vector<BlobInstance> _blobs;
+  std::vector<ColorVertex> _colorVertices;
   std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> _gpuMeshes;
   uint64_t _frames = 0;
 
