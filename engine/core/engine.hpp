@@ -18,6 +18,19 @@
 // Within a phase, components run in creation order, and modules in the fixed order of
 // ModuleSlot below, whenever each joined (most join when content first uses them), so runs
 // replay exactly. There is one engine at a time; Engine::Instance() reaches it.
+//
+// Which update path and which clock a game component uses (the framework's half of this rule is
+// in framework/core/base_component.hpp):
+//   - Per-frame work goes in the engine's hooks: OnFrame (OnLateFrame for what must follow every
+//     OnFrame, such as a camera), reading Time::DeltaTime(). Work on rigid bodies goes in
+//     OnPhysicsStep, reading Time::FixedDeltaTime().
+//   - Waiting goes through routines (NextFrame, WaitSeconds, EndOfFrame) or Invoke, never
+//     through a counter in OnFrame: they run on the same game clock and stop with the component.
+//   - Clocks: Time::DeltaTime()/TimeSinceStart() is game time, scaled by Time::TimeScale();
+//     routines, Invoke, tweens, animators and physics all run on it. Time::UnscaledDeltaTime()/
+//     UnscaledTime() are real seconds of play, for what must go on whatever the scale.
+//     WallClock::Now() (engine/platform) is Unix time, for what counts real hours across runs.
+//     No clock stops when the game pauses: pausing is a flag of the game that components check.
 #include <cstdint>
 #include <memory>
 #include <string>
