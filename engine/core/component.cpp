@@ -1,5 +1,6 @@
 #include "engine/core/component.hpp"
 
+#include "engine/core/core_access.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -19,7 +20,7 @@ std::string Component::ToString() const {
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   if (Engine* e = Engine::Instance(); e && _owner && !_owner->IsTemplate())
-    e->SetComponentEnabled(*this, enabled);
+    detail::CoreAccess::SetComponentEnabled(*e, *this, enabled);
   else
     _enabled = enabled;
 }
@@ -38,7 +39,7 @@ void Component::StopRoutine(RoutineHandle handle) { Engine::Instance()->Routines
 void Component::StopAllRoutines() { Engine::Instance()->Routines().StopAll(this); }
 
 void Component::Invoke(std::function<void()> operation, float seconds) {
-  Engine::Instance()->AddInvoke(*this, std::move(operation), seconds);
+  detail::CoreAccess::AddInvoke(*Engine::Instance(), *this, std::move(operation), seconds);
 }
 
 void Component::Invoke(const std::string& methodName, float seconds) {
@@ -50,8 +51,8 @@ void Component::Invoke(const std::string& methodName, float seconds) {
   Invoke([this, t, methodName]() { t->CallMethod(this, methodName); }, seconds);
 }
 
-void Component::CancelInvoke() { Engine::Instance()->CancelInvokes(*this); }
+void Component::CancelInvoke() { detail::CoreAccess::CancelInvokes(*Engine::Instance(), *this); }
 
-bool Component::IsInvoking() const { return Engine::Instance()->HasInvokes(*this); }
+bool Component::IsInvoking() const { return detail::CoreAccess::HasInvokes(*Engine::Instance(), *this); }
 
 }  // namespace engine

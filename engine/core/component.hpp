@@ -30,6 +30,9 @@ class SceneObject;
 class Transform;
 struct Contact;
 class Collider;
+namespace detail {
+struct CoreAccess;
+}
 
 // Where a component is in its lifecycle. Only the engine moves it along, running one hook per
 // step; the state changes before the hook runs, so a hook that calls back into the engine sees it.
@@ -104,10 +107,8 @@ class Component : public Object {
   virtual void OnPauseChange(bool /*paused*/) {}
 
  private:
-  friend class SceneObject;
   friend class Engine;
-  friend class ContentReader;
-  friend class ContentLibrary;
+  friend struct detail::CoreAccess;
   SceneObject* _owner = nullptr;
   size_t _listIndex = SIZE_MAX;  // slot in the engine's creation-ordered list
   bool _enabled = true;

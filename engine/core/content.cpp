@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "engine/core/content_path.hpp"
+#include "engine/core/core_access.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/content_folder.hpp"
@@ -81,17 +82,17 @@ class ContentReader {
       const Json& v = it.value();
       JsonReadContext::Scope s(_ctx, key);
       if (key == "name") {
-        obj->_name = String(v);
+        obj->SetName(String(v));
       } else if (key == "id") {
         std::string id = String(v);
         if (!_ids.emplace(id, obj).second) _ctx.Fail("the id \"" + id + "\" is used twice");
       } else if (key == "tag") {
-        obj->_tag = String(v);
+        obj->SetTag(String(v));
       } else if (key == "layer") {
-        obj->_layer = ReadLayer(v);
+        obj->SetLayer(ReadLayer(v));
       } else if (key == "active") {
         if (!v.is_boolean()) _ctx.Fail("expected true or false");
-        obj->_activeSelf = v.get<bool>();
+        detail::CoreAccess::SetActiveSelf(*obj, v.get<bool>());
       } else if (key == "position") {
         Vec3 p;
         FieldCodec<Vec3>::Read(p, v, _ctx);
@@ -118,9 +119,7 @@ class ContentReader {
             EditDescendant(*obj, v[i], depth);
             continue;
           }
-          auto child = ReadObject(v[i], depth + 1);
-          child->_parent = obj;
-          obj->_children.push_back(std::move(child));
+          detail::CoreAccess::AttachChild(*obj, ReadObject(v[i], depth + 1));
         }
       } else if (key == "template" || key == "edit") {
         // handled by the caller
@@ -144,7 +143,7 @@ class ContentReader {
       size_t slash = std::min(text.find('/', from), text.size());
       const std::string name = text.substr(from, slash - from);
       SceneObject* next = nullptr;
-      for (auto& c : target->_children)
+      for (auto& c : target->Children())
         if (c->Name() == name) {
           next = c.get();
           break;
@@ -208,7 +207,7 @@ class ContentReader {
     }
     // With a template underneath, a component of the same class is edited rather than added.
     Component* c = nullptr;
-    for (auto& existing : obj._components)
+    for (auto& existing : obj.Components())
       if (existing->Type() == info) {
         c = existing.get();
         break;
@@ -221,8 +220,7 @@ class ContentReader {
         _ctx.Fail("\"" + typeName + "\" is not a component class that can be created");
       }
       made.release();
-      comp->_owner = &obj;
-      obj._components.emplace_back(comp);
+      detail::CoreAccess::AttachComponent(obj, std::unique_ptr<Component>(comp), comp->Enabled());
       c = comp;
     }
     for (auto it = j.begin(); it != j.end(); ++it) {
@@ -230,7 +228,7 @@ class ContentReader {
       if (it.key() == "type") continue;
       if (it.key() == "enabled") {
         if (!it->is_boolean()) _ctx.Fail("expected true or false");
-        c->_enabled = it->get<bool>();
+        detail::CoreAccess::SetEnabled(*c, it->get<bool>());
       } else if (it.key() == "fields") {
         info->ReadJson(c, *it, _ctx);
       } else {
@@ -266,7 +264,7 @@ class ContentReader {
       want = TypeRegistry::FindByName(typeName);
       if (!want) _ctx.Fail("unknown component class \"" + typeName + "\"");
     }
-    for (auto& c : o._components) {
+    for (auto& c : o.Components()) {
       const TypeInfo* t = c->Type();
       if (t && t->IsA(want)) return c.get();
     }
@@ -330,7 +328,7 @@ int ContentLibrary::TreeHeight(const SceneObject& root) {
     auto [o, depth] = open.back();
     open.pop_back();
     height = std::max(height, depth);
-    for (const auto& child : o->_children) open.push_back({child.get(), depth + 1});
+    for (const auto& child : o->Children()) open.push_back({child.get(), depth + 1});
   }
   return height;
 }
@@ -398,10 +396,10 @@ SceneObject& ContentLibrary::TemplateOrThrow(const std::string& resourcePath) {
   while (!open.empty()) {
     SceneObject* o = open.back();
     open.pop_back();
-    o->_isTemplate = true;
-    for (auto& c : o->_children) open.push_back(c.get());
+    detail::CoreAccess::MarkTemplate(*o);
+    for (auto& c : o->Children()) open.push_back(c.get());
   }
-  root->_templatePath = resourcePath;
+  detail::CoreAccess::SetTemplatePath(*root, resourcePath);
   SceneObject& stored = *root;
   _templates[resourcePath] = std::move(root);
   return stored;
@@ -480,10 +478,7 @@ bool ContentLibrary::ReadScene(const std::string& name, Scene& scene) {
       }
     }
     reader.Finish();
-    for (auto& r : roots) {
-      r->_scene = &scene;
-      scene._roots.push_back(std::move(r));
-    }
+    for (auto& r : roots) detail::CoreAccess::AttachRoot(scene, std::move(r));
     return true;
   } catch (const ContentError& e) {
     Log::Error(e.what());
@@ -511,35 +506,32 @@ void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,
                                 std::unordered_map<const Object*, Object*>& map,
                                 std::vector<std::pair<const Component*, Component*>>& pairs) {
   map[&src] = &dst;
-  dst._name = src._name;
-  dst._tag = src._tag;
-  dst._layer = src._layer;
-  dst._activeSelf = src._activeSelf;
-  dst._transform.SetLocalPosition(src._transform.LocalPosition());
-  dst._transform.SetLocalRotation(src._transform.LocalRotation());
-  dst._transform.SetLocalScale(src._transform.LocalScale());
-  dst._components.reserve(src._components.size());
-  for (auto& c : src._components) {
-    if (c->_state == ComponentState::Destroyed) continue;
+  dst.SetName(src.Name());
+  dst.SetTag(src.Tag());
+  dst.SetLayer(src.Layer());
+  detail::CoreAccess::SetActiveSelf(dst, src.ActiveSelf());
+  dst.transform().SetLocalPosition(src.transform().LocalPosition());
+  dst.transform().SetLocalRotation(src.transform().LocalRotation());
+  dst.transform().SetLocalScale(src.transform().LocalScale());
+  detail::CoreAccess::Reserve(dst, src.Components().size(), src.Children().size());
+  for (auto& c : src.Components()) {
+    if (c->State() == ComponentState::Destroyed) continue;
     const TypeInfo* t = c->Type();
     std::unique_ptr<Object> made = t ? t->CreateObject() : nullptr;
     auto* copy = dynamic_cast<Component*>(made.get());
     if (!copy)
-      throw ContentError(src._name, "", "component class " + (t ? t->Name() : std::string("(unregistered)")) +
+      throw ContentError(src.Name(), "", "component class " + (t ? t->Name() : std::string("(unregistered)")) +
                                             " cannot be copied");
     made.release();
-    copy->_owner = &dst;
-    copy->_enabled = c->_enabled;
-    dst._components.emplace_back(copy);
+    detail::CoreAccess::AttachComponent(dst, std::unique_ptr<Component>(copy), c->Enabled());
     map[c.get()] = copy;
     pairs.push_back({c.get(), copy});
   }
-  dst._children.reserve(src._children.size());
-  for (auto& ch : src._children) {
-    auto child = std::make_unique<SceneObject>(ch->_name);
-    child->_parent = &dst;
-    CloneShape(*ch, *child, map, pairs);
-    dst._children.push_back(std::move(child));
+  for (auto& ch : src.Children()) {
+    auto owned = std::make_unique<SceneObject>(ch->Name());
+    SceneObject& child = *owned;
+    detail::CoreAccess::AttachChild(dst, std::move(owned));
+    CloneShape(*ch, child, map, pairs);
   }
 }
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
+#include "engine/core/core_access.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 
@@ -74,9 +75,10 @@ size_t ActiveListBase::NewKind() {
 ActiveListBase* ActiveListBase::OfCurrentEngine(size_t kind, std::unique_ptr<ActiveListBase> (*make)()) {
   Engine* e = Engine::Instance();
   if (!e) return nullptr;
-  if (kind >= e->_activeLists.size()) e->_activeLists.resize(kind + 1);
-  if (!e->_activeLists[kind]) e->_activeLists[kind] = make();
-  return e->_activeLists[kind].get();
+  auto& lists = detail::CoreAccess::ActiveLists(*e);
+  if (kind >= lists.size()) lists.resize(kind + 1);
+  if (!lists[kind]) lists[kind] = make();
+  return lists[kind].get();
 }
 
 // ---- modules --------------------------------------------------------------------------------

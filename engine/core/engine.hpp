@@ -49,6 +49,9 @@
 namespace engine {
 
 class ContentLibrary;
+namespace detail {
+struct CoreAccess;
+}
 
 // A part of the platform (physics, rendering, input, tweens) that takes part in the loop.
 class Module {
@@ -163,6 +166,9 @@ class Engine {
   // Instantiates the component's object and returns the copy's matching component.
   // Each returns null when the copy's own hooks destroyed it.
   Component* Instantiate(const Component& original, Transform* parent = nullptr);
+  // Places a tree built outside the engine (ContentLibrary::ReadObject) under `parent` or at the
+  // root of the active scene, and runs its hooks as Instantiate does; null when they destroyed it.
+  SceneObject* Adopt(std::unique_ptr<SceneObject> root, Transform* parent = nullptr);
   // Takes effect at the end of the frame.
   void Destroy(SceneObject* object);
   void Destroy(Component* component);
@@ -194,21 +200,23 @@ class Engine {
   void SetApplicationFocus(bool hasFocus);
   void SetApplicationPaused(bool paused);
 
-  // ---- internals used by scene objects, components and the content reader ----
+  // ---- diagnostics ----
+  // Components alive in the loaded scenes (benchmarks and tools).
+  size_t LiveComponentCount() const { return _liveCount; }
+
+ private:
+  // Plumbing for the core classes (scene objects, components, the content reader) goes through
+  // detail::CoreAccess (core_access.hpp), not through this class's public face.
+  friend struct detail::CoreAccess;
   void OnComponentAdded(Component& c);
   void UpdateActivation(SceneObject& root);
   void SetComponentEnabled(Component& c, bool enabled);
   void AddInvoke(Component& owner, std::function<void()> fn, float seconds);
   void CancelInvokes(const Component& owner);
   bool HasInvokes(const Component& owner) const;
-  // Places a tree built outside the engine (ContentLibrary::ReadObject) under `parent` or at the
-  // root of the active scene, and runs its hooks as Instantiate does.
-  SceneObject* Adopt(std::unique_ptr<SceneObject> root, Transform* parent = nullptr);
   void AttachRoot(std::unique_ptr<SceneObject> root, Scene* scene);
   std::unique_ptr<SceneObject> DetachObject(SceneObject& object);
-  size_t LiveComponentCount() const { return _liveCount; }
 
- private:
   template <class T>
   static constexpr ModuleSlot SlotOf() {
     if constexpr (requires { T::kSlot; })
@@ -247,7 +255,6 @@ class Engine {
   void CompactComponents();
   Scene* LoadSceneObjects(const std::string& name);
 
-  friend class ActiveListBase;
   std::vector<std::unique_ptr<ActiveListBase>> _activeLists;  // by kind
 
   EngineOptions _options;

@@ -20,10 +20,7 @@ class Scene {
 
  private:
   friend class Engine;
-  friend class SceneObject;
-  friend class Transform;
-  friend class ContentReader;
-  friend class ContentLibrary;
+  friend struct detail::CoreAccess;
   std::string _name, _path;
   bool _loaded = false;
   bool _unloading = false;

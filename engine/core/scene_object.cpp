@@ -1,5 +1,6 @@
 #include "engine/core/scene_object.hpp"
 
+#include "engine/core/core_access.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -28,18 +29,18 @@ Scene* SceneObject::GetScene() const {
 void SceneObject::SetActive(bool active) {
   if (_activeSelf == active) return;
   _activeSelf = active;
-  if (Engine* e = Engine::Instance()) e->UpdateActivation(*this);
+  if (Engine* e = Engine::Instance()) detail::CoreAccess::UpdateActivation(*e, *this);
 }
 
 Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
-  c->_owner = this;
+  detail::CoreAccess::SetOwner(*c, *this);
   _components.push_back(std::move(component));
   if (_isTemplate) return c;
   Engine* e = Engine::Instance();
   if (!e) return c;
   const ObjectHandle h = c->Handle();
-  e->OnComponentAdded(*c);
+  detail::CoreAccess::ComponentAdded(*e, *c);
   return Object::Resolve(h) ? c : nullptr;  // its own hooks may have destroyed it
 }
 

@@ -62,14 +62,14 @@ class SceneObject : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : _components)
-      if (c->_state != ComponentState::Destroyed)
+      if (c->State() != ComponentState::Destroyed)
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (auto& c : _components)
-      if (c->_state != ComponentState::Destroyed)
+      if (c->State() != ComponentState::Destroyed)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
   }
   template <class T>
@@ -114,11 +114,9 @@ class SceneObject : public Object {
   static std::vector<SceneObject*> FindAllWithTag(const std::string& tag);
 
  private:
-  friend class Transform;
   friend class Engine;
-  friend class Scene;
-  friend class ContentReader;
-  friend class ContentLibrary;
+  friend class Transform;  // the object's own part
+  friend struct detail::CoreAccess;
 
   std::string _name;
   std::string _tag = "Untagged";

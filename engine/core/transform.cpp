@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/core_access.hpp"
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 
@@ -74,13 +75,13 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   Quat wr = Rotation();
   Vec3 ws = LossyScale();
   Scene* scene = _owner.GetScene();
-  std::unique_ptr<SceneObject> self = engine->DetachObject(_owner);
+  std::unique_ptr<SceneObject> self = detail::CoreAccess::DetachObject(*engine, _owner);
   if (newParent) {
     _owner._parent = newParent;
     _owner._scene = nullptr;
     newParent->_children.push_back(std::move(self));
   } else {
-    engine->AttachRoot(std::move(self), scene ? scene : engine->ActiveScene());
+    detail::CoreAccess::AttachRoot(*engine, std::move(self), scene ? scene : engine->ActiveScene());
   }
   if (worldPositionStays) {
     SetPosition(wp);
@@ -89,7 +90,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
-  engine->UpdateActivation(_owner);
+  detail::CoreAccess::UpdateActivation(*engine, _owner);
 }
 
 int Transform::ChildCount() const { return static_cast<int>(_owner._children.size()); }
