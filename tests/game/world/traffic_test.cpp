@@ -214,6 +214,8 @@ TEST_F(Traffic, ACarThatHitsAChainedDogScaresItAndWaitsUntilTheDogHasRunOff) {
   EXPECT_EQ(dog->Lifes(), 1);
   EXPECT_EQ(walker->DogsCount(), 0);
   EXPECT_EQ(counter->removed, 1);
+  EXPECT_EQ(std::count(input->HapticRequests().begin(), input->HapticRequests().end(), engine::HapticImpact::Heavy), 1)
+      << "the hit is felt";
   StepFrames(2);
   EXPECT_TRUE(car->IsPaused()) << "the car stops for the dog in front of it";
   const Vec3 hitAt = dog->transform().Position();
