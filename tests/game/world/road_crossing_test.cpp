@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "engine/core/random.hpp"
@@ -86,10 +87,11 @@ class RoadCrossing : public world_test::WorldTest {
         if (t.phase == Trial::Phase::Crossing) {
           bool over = t.walker->transform().Position().z > half;
           for (const Dog* dog : t.dogs)
-            over = over && (dog->State() != Dog::DogState::Following || dog->transform().Position().z > half - 1);
+            over = over && (dog->State() != Dog::DogState::Following || dog->transform().Position().z > half);
           if (over) t.phase = Trial::Phase::Over;
         }
-        if (t.phase == Trial::Phase::Crossing && t.walker->transform().Position().z < half + 4)
+        // It walks on until its last dog is off the road too.
+        if (t.phase == Trial::Phase::Crossing)
           t.walker->Move({0, 0, 1});
         else
           t.walker->Idle();
@@ -130,6 +132,10 @@ TEST_F(RoadCrossing, ACarefulWalkerTakesItsDogsOverEveryRoad) {
   for (const auto& c : cases) {
     const auto [clean, waited] = Cross(std::string("Sections/Road/") + c.road, 8);
     EXPECT_GE(clean, c.cleanAtLeast) << c.road;
+    // The figures, for the record (--gtest_output=xml lists them).
+    char figures[64];
+    std::snprintf(figures, sizeof figures, "%d of %d clean, %.1f s waited", clean, kTrials, waited);
+    RecordProperty(c.road, figures);
     EXPECT_LT(waited, 12) << c.road << ": gaps come often enough";
   }
 }
