@@ -1,7 +1,8 @@
 #pragma once
 // Haptic feedback: light and heavy impacts. A connected game pad that can rumble rumbles; where
 // nothing can vibrate, nothing happens. Requests are remembered by the input module
-// (InputModule::HapticRequests), so tests can see them.
+// (InputModule::HapticRequests), so tests can see them. While the player has vibration switched
+// off (InputModule::SetHapticsEnabled), nothing is requested or remembered.
 #include "engine/input/input_module.hpp"
 
 namespace engine {

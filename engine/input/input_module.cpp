@@ -204,6 +204,7 @@ void InputModule::ApplyTouch(int finger, TouchPhase phase, const std::optional<V
 }
 
 void InputModule::RequestHaptic(HapticImpact impact) {
+  if (!_hapticsEnabled) return;
   _haptics.push_back(impact);
   if (impact == HapticImpact::Light)
     Rumble(0.25f, 0.35f, 0.04f);

@@ -73,6 +73,9 @@ class InputModule : public Module {
   void Rumble(float low, float high, float seconds);
   const std::vector<HapticImpact>& HapticRequests() const { return _haptics; }
   bool CanVibrate() const;
+  // The player's vibration choice: while off, requests and rumbles are dropped (not even kept).
+  bool HapticsEnabled() const { return _hapticsEnabled; }
+  void SetHapticsEnabled(bool on) { _hapticsEnabled = on; }
 
   void OnPollEvents() override;
 
@@ -100,6 +103,7 @@ class InputModule : public Module {
   std::vector<bool> _scriptDone;
   std::vector<InputEvent> _releaseNextFrame;  // the second half of taps
   std::vector<HapticImpact> _haptics;
+  bool _hapticsEnabled = true;
   std::vector<std::string> _unknownAxes;
 #if defined(__ANDROID__)
   bool _hasKeyboard = false;

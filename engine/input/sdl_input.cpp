@@ -226,6 +226,7 @@ void InputModule::ClosePlatform() {
 }
 
 void InputModule::Rumble(float low, float high, float seconds) {
+  if (!_hapticsEnabled) return;
   auto strength = [](float v) { return static_cast<Uint16>(Clamp01(v) * 65535.0f); };
   Uint32 ms = static_cast<Uint32>(std::max(0.0f, seconds) * 1000.0f);
   for (OpenPad& p : _open)

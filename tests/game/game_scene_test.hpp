@@ -21,6 +21,10 @@ class GameSceneTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
+    SetUpScene();
+  }
+  // Boots the start-up scene on the current engine (again after a test replaced the engine).
+  void SetUpScene() {
     renderer = engine->AddModule<engine::Renderer>();
     renderer->SetScreenSize(screenWidth, screenHeight);
     ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
