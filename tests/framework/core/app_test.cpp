@@ -71,6 +71,7 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
                     "[Core] OnGameLoaded reached PlayerDataSystem",
                     "[Core] OnGameLoaded reached LinearProgressionSystem",
                     "[Core] OnGameLoaded reached SaveLoadSystem",
+                    "[Core] OnGameLoaded reached UserSettings",
                     "[Core] OnGameLoaded reached UISystem",
                     "[Core] OnGameLoaded reached TrailLevelLoaderSystem",
                     "[Core] OnGameLoaded reached LevelLoaderSystem",
