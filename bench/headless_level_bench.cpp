@@ -1,0 +1,75 @@
+// The headless game as a bot or CI runs it: the real `pawtrail` executable, from process start.
+// Target: a level plays at least 2,000 times faster than real time (60 s of game time at the
+// default frame time in at most 30 ms of wall time, start-up included); start-up to the level
+// being in place stays small. Counters: `realtime_x` is game seconds per wall second.
+// Run (pin it on a shared machine):
+//   taskset -c 3 build/bench/headless_level_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// PAWTRAIL_BENCH_LEVEL picks another level (default 10).
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::string Level() {
+  const char* level = std::getenv("PAWTRAIL_BENCH_LEVEL");
+  return level && *level ? level : "10";
+}
+
+// Runs the game with these arguments, output thrown away; false when it did not exit with 0.
+bool RunGame(std::vector<std::string> args) {
+  static const std::string dataDir = [] {
+    auto dir = std::filesystem::temp_directory_path() / ("pawtrail-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    return dir.string();
+  }();
+  args.insert(args.begin(), PAWTRAIL_APP_PATH);
+  args.insert(args.end(), {"--headless", "--data-dir", dataDir, "--now", "1800000000", "--seed", "1"});
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&files, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &files, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&files);
+  if (spawned != 0) return false;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Process start until the level is instantiated (the course printer stops right there).
+void StartUpToLevelReady(benchmark::State& state) {
+  for (auto _ : state)
+    if (!RunGame({"--level", Level(), "--print-course"})) state.SkipWithError("pawtrail failed");
+}
+BENCHMARK(StartUpToLevelReady)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A whole minute of a level with nobody at the controls, start-up included.
+void LevelMinuteIdle(benchmark::State& state) {
+  const float dt = static_cast<float>(state.range(0)) / 10000.0f;
+  const int frames = static_cast<int>(60.0f / dt + 0.5f);
+  for (auto _ : state)
+    if (!RunGame({"--level", Level(), "--frames", std::to_string(frames), "--dt", std::to_string(dt)}))
+      state.SkipWithError("pawtrail failed");
+  state.counters["realtime_x"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
+                                                    benchmark::Counter::kIsRate);
+}
+// Frame times in units of 0.1 ms: the default 1/60 s, and coarser ones a bot may use.
+BENCHMARK(LevelMinuteIdle)->Arg(166)->Arg(333)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
