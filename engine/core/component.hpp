@@ -53,6 +53,21 @@ enum class ComponentState : uint8_t {
   Destroyed,    // OnDestroy ran (or was not due because OnCreate never ran)
 };
 
+// Hooks the engine calls on every component that may implement them, over and over. The base
+// class's own versions of these mark the component as leaving the hook out, and from then on the
+// engine skips it there (most components implement none of them). So an override never calls
+// Component's own version of these hooks.
+enum class RepeatedHook : uint8_t {
+  PhysicsStep = 1 << 0,
+  Frame = 1 << 1,
+  LateFrame = 1 << 2,
+  ContactBegin = 1 << 3,
+  ContactStay = 1 << 4,
+  ContactEnd = 1 << 5,
+  TriggerEnter = 1 << 6,
+  TriggerExit = 1 << 7,
+};
+
 class Component : public Object {
  public:
   Component() = default;
@@ -93,24 +108,33 @@ class Component : public Object {
   virtual void OnCreate() {}
   virtual void OnActivate() {}
   virtual void OnFirstFrame() {}
-  virtual void OnFrame() {}
-  virtual void OnLateFrame() {}
-  virtual void OnPhysicsStep() {}
-  virtual void OnContactBegin(const Contact&) {}
-  virtual void OnContactStay(const Contact&) {}
-  virtual void OnContactEnd(const Contact&) {}
-  virtual void OnTriggerEnter(Collider&) {}
-  virtual void OnTriggerExit(Collider&) {}
+  virtual void OnFrame() { LeaveOut(RepeatedHook::Frame); }
+  virtual void OnLateFrame() { LeaveOut(RepeatedHook::LateFrame); }
+  virtual void OnPhysicsStep() { LeaveOut(RepeatedHook::PhysicsStep); }
+  virtual void OnContactBegin(const Contact&) { LeaveOut(RepeatedHook::ContactBegin); }
+  virtual void OnContactStay(const Contact&) { LeaveOut(RepeatedHook::ContactStay); }
+  virtual void OnContactEnd(const Contact&) { LeaveOut(RepeatedHook::ContactEnd); }
+  virtual void OnTriggerEnter(Collider&) { LeaveOut(RepeatedHook::TriggerEnter); }
+  virtual void OnTriggerExit(Collider&) { LeaveOut(RepeatedHook::TriggerExit); }
   virtual void OnDeactivate() {}
   virtual void OnDestroy() {}
   virtual void OnFocusChange(bool /*hasFocus*/) {}
   virtual void OnPauseChange(bool /*paused*/) {}
 
+  // False once the engine has seen that this component's class leaves the hook out.
+  bool MayImplement(RepeatedHook hook) const { return !(_leftOut & static_cast<uint8_t>(hook)); }
+
  private:
   friend class Engine;
   friend struct detail::CoreAccess;
   SceneObject* _owner = nullptr;
+  void LeaveOut(RepeatedHook hook) { _leftOut |= static_cast<uint8_t>(hook); }
+
   size_t _listIndex = SIZE_MAX;  // slot in the engine's creation-ordered list
+  // Slots in the engine's lists of the physics-step, frame and late-frame hooks (kNoSlot: not there).
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
+  uint32_t _hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};
+  uint8_t _leftOut = 0;  // RepeatedHook bits
   bool _enabled = true;
   ComponentState _state = ComponentState::Attached;
 };

@@ -125,7 +125,7 @@ void Engine::Step(float deltaTime) {
     ++steps;
     _time.inFixedStep = true;
     _time.deltaTime = _time.fixedDeltaTime;
-    RunPhase(&Component::OnPhysicsStep);
+    RunPhase(kPhysicsStepPhase);
     EachModule([&](Module& m) { m.OnSimulate(_time.fixedDeltaTime); });
     _time.inFixedStep = false;
     _time.deltaTime = _time.frameDeltaTime;
@@ -135,13 +135,13 @@ void Engine::Step(float deltaTime) {
   // 3. first-frame hooks
   RunFirstFrameHooks();
   // 4. frame hooks
-  RunPhase(&Component::OnFrame);
+  RunPhase(kFramePhase);
   // 5. routines, delayed calls, tweens
   _routines.RunFrameWaits(_time.frameCount, _time.time);
   RunDelayedCalls();
   EachModule([&](Module& m) { m.OnAfterFrame(_time.deltaTime); });
   // 6. late-frame hooks
-  RunPhase(&Component::OnLateFrame);
+  RunPhase(kLateFramePhase);
   // 7. rendering
   EachModule([](Module& m) { m.OnRender(); });
   // 8. end of frame
@@ -155,12 +155,30 @@ void Engine::Step(float deltaTime) {
     if (list) list->Compact();
 }
 
-void Engine::RunPhase(void (Component::*hook)()) {
+namespace {
+constexpr RepeatedHook kPhaseHooks[] = {RepeatedHook::PhysicsStep, RepeatedHook::Frame, RepeatedHook::LateFrame};
+}
+
+void Engine::RunPhase(HookPhase phase) {
+  HookList& list = _hookLists[phase];
+  const RepeatedHook hook = kPhaseHooks[phase];
   // Components added during the phase wait for the next frame.
-  const size_t count = _components.size();
+  const size_t count = list.items.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = _components[i];
-    if (c && c->_state == ComponentState::Running) (c->*hook)();
+    Component* c = list.items[i];
+    if (!c || c->_state != ComponentState::Running) continue;
+    switch (phase) {
+      case kPhysicsStepPhase: c->OnPhysicsStep(); break;
+      case kFramePhase: c->OnFrame(); break;
+      default: c->OnLateFrame(); break;
+    }
+    // Still in its slot means still alive (removal empties the slot): leave it out from now on
+    // if its class has no such hook.
+    if (list.items[i] == c && !c->MayImplement(hook)) {
+      list.items[i] = nullptr;
+      c->_hookSlots[phase] = Component::kNoSlot;
+      list.dirty = true;
+    }
   }
 }
 
@@ -247,6 +265,12 @@ static bool Holds(ObjectHandle handle, const SceneObject& o, bool active) {
 void Engine::Track(Component& c) {
   c._listIndex = _components.size();
   _components.push_back(&c);
+  for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
+    if (!c.MayImplement(kPhaseHooks[phase])) continue;
+    auto& items = _hookLists[phase].items;
+    c._hookSlots[phase] = static_cast<uint32_t>(items.size());
+    items.push_back(&c);
+  }
   ++_liveCount;
 }
 
@@ -575,9 +599,25 @@ void Engine::ForgetComponent(Component& c) {
     --_liveCount;
     _componentsDirty = true;
   }
+  for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
+    const uint32_t slot = c._hookSlots[phase];
+    auto& list = _hookLists[phase];
+    if (slot != Component::kNoSlot && slot < list.items.size() && list.items[slot] == &c) {
+      list.items[slot] = nullptr;
+      list.dirty = true;
+    }
+    c._hookSlots[phase] = Component::kNoSlot;
+  }
 }
 
 void Engine::CompactComponents() {
+  for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
+    HookList& list = _hookLists[phase];
+    if (!list.dirty) continue;
+    std::erase(list.items, nullptr);
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->_hookSlots[phase] = static_cast<uint32_t>(i);
+    list.dirty = false;
+  }
   if (!_componentsDirty) return;
   std::erase(_components, nullptr);
   for (size_t i = 0; i < _components.size(); ++i) _components[i]->_listIndex = i;

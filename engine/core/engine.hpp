@@ -231,7 +231,9 @@ class Engine {
                              const Quat* rotation);
   SceneObject* PlaceCopy(const SceneObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
   SceneObject* FindActive(const std::function<bool(SceneObject&)>& match) const;
-  void RunPhase(void (Component::*hook)());
+  // The phases that have a list of the components that may implement their hook.
+  enum HookPhase : size_t { kPhysicsStepPhase, kFramePhase, kLateFramePhase, kHookPhaseCount };
+  void RunPhase(HookPhase phase);
   void RunFirstFrameHooks();
   void RunDelayedCalls();
   void ProcessDestroyQueue();
@@ -274,6 +276,13 @@ class Engine {
   Scene* _activeScene = nullptr;
 
   std::vector<Component*> _components;  // creation order; null where one was removed
+  // Per hook phase, the components that may implement its hook, in creation order (null where
+  // one was removed or found to leave the hook out); most components implement none.
+  struct HookList {
+    std::vector<Component*> items;
+    bool dirty = false;
+  };
+  HookList _hookLists[kHookPhaseCount];
   size_t _liveCount = 0;
   bool _componentsDirty = false;
   std::vector<Ref<Component>> _startQueue;

@@ -26,6 +26,12 @@ bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !DestroyPen
 
 }  // namespace
 
+RepeatedHook ContactTracker::HookOf(const Event& ev) {
+  if (ev.pair.trigger) return ev.phase == Phase::Begin ? RepeatedHook::TriggerEnter : RepeatedHook::TriggerExit;
+  if (ev.phase == Phase::Begin) return RepeatedHook::ContactBegin;
+  return ev.phase == Phase::Stay ? RepeatedHook::ContactStay : RepeatedHook::ContactEnd;
+}
+
 ContactTracker::Key ContactTracker::KeyOf(const Touch& t) { return {t.a->_sequence, t.b->_sequence}; }
 
 ContactTracker::Pair* ContactTracker::Find(const Key& key) {
@@ -117,17 +123,20 @@ void ContactTracker::Notify(const Event& ev, bool toA) {
 // False once either collider has gone.
 bool ContactTracker::CallOn(SceneObject& receiver, const Event& ev, bool toA, Collider& self, Collider& other) {
   const ObjectHandle selfHandle = self.Handle(), otherHandle = other.Handle();
+  const RepeatedHook hook = HookOf(ev);
+  const auto& comps = receiver.Components();
+  // Most objects have nothing that answers (a dog on the ground stays in touch every step).
+  if (std::none_of(comps.begin(), comps.end(), [&](const auto& c) { return c->MayImplement(hook); })) return true;
   // Hooks may add or remove components: work from references taken now.
   constexpr size_t kLocal = 16;
   std::array<Ref<Component>, kLocal> local;
   std::vector<Ref<Component>> many;
-  const auto& comps = receiver.Components();
   const size_t n = comps.size();
   if (n > kLocal) many.reserve(n);
   for (size_t i = 0; i < n; ++i) (n > kLocal ? many.emplace_back(comps[i].get()) : local[i] = comps[i].get());
   for (size_t i = 0; i < n; ++i) {
     Component* c = (n > kLocal ? many[i] : local[i]).Get();
-    if (!c || !Receives(*c)) continue;
+    if (!c || !c->MayImplement(hook) || !Receives(*c)) continue;
     if (ev.pair.trigger) {
       if (ev.phase == Phase::Begin) c->OnTriggerEnter(other);
       if (ev.phase == Phase::End) c->OnTriggerExit(other);

@@ -22,6 +22,7 @@ namespace engine {
 class Collider;
 class Component;
 class SceneObject;
+enum class RepeatedHook : uint8_t;
 
 class ContactTracker {
  public:
@@ -64,6 +65,7 @@ class ContactTracker {
   };
 
   static Key KeyOf(const Touch& t);
+  static RepeatedHook HookOf(const Event& event);
   Pair* Find(const Key& key);
   void Deliver(const Event& event);
   void Notify(const Event& event, bool toA);
