@@ -178,6 +178,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
   const Vec3 dir = ray.direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
   Flush();
+  if (!(mask & _layersInWorld)) return false;
   const float length = std::min(maxDistance, kMaxCastDistance);
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
   ClosestRay cb(mask, triggers);
@@ -195,6 +196,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
                                 QueryTriggers triggers) {
   if (results.empty() || !(radius >= 0)) return 0;
   Flush();
+  if (!(mask & _layersInWorld)) return 0;
   if (_scratchDistances.size() < results.size()) _scratchDistances.resize(results.size());
   OverlapCollector collect;
   collect.center = ToBt(center);
@@ -231,6 +233,7 @@ int PhysicsWorld::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec
   const Vec3 dir = direction.Normalized();
   if (results.empty() || dir == Vec3{} || !(maxDistance > 0)) return 0;
   Flush();
+  if (!(mask & _layersInWorld)) return 0;
   const float length = std::min(maxDistance, kMaxCastDistance);
   const btVector3 half(std::max(halfExtents.x, 1e-3f), std::max(halfExtents.y, 1e-3f), std::max(halfExtents.z, 1e-3f));
   btBoxShape box(half);

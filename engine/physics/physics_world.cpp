@@ -208,6 +208,8 @@ void PhysicsWorld::AddToWorld(PhysicsBody& b) {
   else
     _world->addCollisionObject(b.object.get());
   b.inWorld = true;
+  for (int layer = 0; layer < Layers::kCount; ++layer)
+    if ((b.layers >> layer) & 1u && _bodiesOnLayer[static_cast<size_t>(layer)]++ == 0) _layersInWorld |= LayerMask{1} << layer;
 }
 
 void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
@@ -217,6 +219,8 @@ void PhysicsWorld::RemoveFromWorld(PhysicsBody& b) {
   else
     _world->removeCollisionObject(b.object.get());
   b.inWorld = false;
+  for (int layer = 0; layer < Layers::kCount; ++layer)
+    if ((b.layers >> layer) & 1u && --_bodiesOnLayer[static_cast<size_t>(layer)] == 0) _layersInWorld &= ~(LayerMask{1} << layer);
 }
 
 Rigidbody* PhysicsWorld::NearestBody(const Collider& c) const {

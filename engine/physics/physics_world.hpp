@@ -19,6 +19,7 @@
 // Queries take a layer mask and see the world as of the last step plus the colliders added
 // since. Results go into the caller's buffer; nothing is allocated per call (a scratch array
 // grows once to the largest buffer asked for).
+#include <array>
 #include <limits>
 #include <memory>
 #include <span>
@@ -129,6 +130,10 @@ class PhysicsWorld : public Module {
   std::vector<Rigidbody*> _pendingBodies;
   std::vector<Collider*> _scratchColliders;
   std::vector<float> _scratchDistances;
+  // How many bodies in the world have a collider on each layer: a query on layers where nothing
+  // is (a dog looking for a thrown toy, most of the time) ends before walking the broadphase.
+  std::array<uint32_t, Layers::kCount> _bodiesOnLayer{};
+  LayerMask _layersInWorld = 0;
   bool _anyDirty = false;
   uint64_t _nextSequence = 1;
   float _fixedDeltaTime = 0.02f;

@@ -121,3 +121,41 @@ TEST_F(QueryTest, BoxCastWritesTheCollidersAlongItsPathNearestFirst) {
   EXPECT_EQ(hits[0].collider->sceneObject().Name(), "start") << "a collider overlapping the start is met at once";
   EXPECT_EQ(hits[0].distance, 0.0f);
 }
+
+TEST_F(QueryTest, QueriesFollowCollidersOntoAndOffTheirLayers) {
+  // Two colliders of one body on different layers, so the body is on both; then one moves layer,
+  // the body leaves, a new one joins.
+  SceneObject* pair = SphereAt("pair", {0, 0, 0}, 0.5f, "Toy");
+  SceneObject* part = MakeObject("part");
+  part->transform().SetParent(&pair->transform(), false);
+  part->SetLayer(Layer("Pickup"));
+  part->AddComponent<engine::SphereCollider>()->radius = 0.5f;
+  pair->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  const LayerMask toys = engine::Layers::Mask({"Toy"}), pickups = engine::Layers::Mask({"Pickup"}),
+                  dogs = engine::Layers::Mask({"Dog"});
+  std::array<Collider*, 4> found{};
+  auto count = [&](LayerMask mask) { return World().OverlapSphere({0, 0, 0}, 2, found, mask); };
+  auto rayHits = [&](LayerMask mask) {
+    RaycastHit hit;
+    return World().Raycast({{0, 5, 0}, {0, -1, 0}}, hit, 10, mask);
+  };
+  EXPECT_EQ(count(toys), 1);
+  EXPECT_EQ(count(pickups), 1);
+  EXPECT_EQ(count(dogs), 0);
+  EXPECT_FALSE(rayHits(dogs));
+
+  part->SetLayer(Layer("Dog"));
+  StepFrames();
+  EXPECT_EQ(count(pickups), 0) << "the body was rebuilt off the old layer";
+  EXPECT_EQ(count(dogs), 1);
+  EXPECT_TRUE(rayHits(dogs));
+
+  pair->SetActive(false);
+  EXPECT_EQ(count(toys), 0);
+  EXPECT_EQ(count(dogs), 0);
+  EXPECT_FALSE(rayHits(toys));
+  SphereAt("late", {1, 0, 0}, 0.5f, "Toy");
+  EXPECT_EQ(count(toys), 1) << "a collider that joined since the last step is seen";
+  pair->SetActive(true);
+  EXPECT_EQ(count(toys), 2);
+}
