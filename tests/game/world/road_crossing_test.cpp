@@ -1,6 +1,9 @@
 // The shipped roads' traffic against a careful walker: one who waits at the kerb until no car it
-// can see will cross the zebra while the walker or its three dogs are on it, then walks straight
-// over. It is the traffic's balance: easy roads always let it through, hard ones mostly.
+// can see will cross its path while the walker or its dogs are on it, then walks straight over.
+// It is the traffic's balance: three dogs go over every road, and each road also takes the longest
+// chain a shipped level asks to carry over a road of its kind (the shipped levels' test works
+// those out); on the widest roads that costs about a dog a crossing, to cars that set out after
+// the walker did, which the levels' spare dogs allow for.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,9 +21,9 @@ namespace {
 
 class RoadCrossing : public world_test::WorldTest {
  protected:
-  static constexpr float kSight = 20;        // how far along the road the walker watches cars
-  static constexpr float kChainLength = 7;   // walker to the last of three dogs, and some room
-  static constexpr int kDogs = 3;
+  static constexpr float kSight = 30;        // the walker watches every car already on the road
+  static constexpr float kDogPitch = 2;      // how far a walking chain stretches per dog
+  static constexpr float kGiveUp = 60;       // seconds at the kerb before it walks anyway
   static constexpr int kTrials = 6;          // copies of the road, side by side, crossed at once
 
   struct Trial {
@@ -28,6 +31,7 @@ class RoadCrossing : public world_test::WorldTest {
     PlayerController* walker = nullptr;
     std::vector<Dog*> dogs;
     float from = 0;     // the walker's z at the kerb
+    float chain = 0;    // walker to its last dog, and some room
     float waited = 0;
     enum class Phase { Waiting, Crossing, Over } phase = Phase::Waiting;
   };
@@ -40,7 +44,7 @@ class RoadCrossing : public world_test::WorldTest {
       const float z = lane->transform().Position().z;
       const float halfWidth = lane->Name().rfind("Bikes", 0) == 0 ? 0.8f : 1.75f;
       const float enter = (z - halfWidth - 0.5f - trial.from) / speed;
-      const float leave = (z + halfWidth + 0.5f + kChainLength - trial.from) / speed;
+      const float leave = (z + halfWidth + 0.5f + trial.chain - trial.from) / speed;
       for (const auto& child : lane->sceneObject().Children()) {
         const auto* car = child->GetComponent<ObstacleMover>();
         const float x = child->transform().Position().x - x0;
@@ -54,9 +58,14 @@ class RoadCrossing : public world_test::WorldTest {
     return true;
   }
 
-  // Crosses kTrials copies of the road after `warmUp` seconds of their traffic; how many kept
-  // every dog, and the mean wait at the kerb.
-  std::pair<int, float> Cross(const std::string& path, float warmUp) {
+  struct Result {
+    int clean = 0;      // crossings that kept every dog
+    int lost = 0;       // dogs lost over all crossings
+    float waited = 0;   // mean wait at the kerb
+  };
+
+  // Crosses kTrials copies of the road with `dogs` dogs after `warmUp` seconds of their traffic.
+  Result Cross(const std::string& path, int dogs, float warmUp) {
     std::vector<Trial> trials(kTrials);
     for (int k = 0; k < kTrials; ++k) trials[k].road = Make(path, {100.0f * static_cast<float>(k), 0, 0});
     const float half = trials[0].road->GetComponent<LevelSection>()->Size();
@@ -66,22 +75,24 @@ class RoadCrossing : public world_test::WorldTest {
     for (Trial& t : trials) {
       const float x = t.road->transform().Position().x;
       t.walker = SpawnWalker({x, 0, -half + 1});
-      for (int i = 0; i < kDogs; ++i) t.dogs.push_back(SpawnDog({x, 0, -half - 1 - 1.5f * static_cast<float>(i)}));
+      for (int i = 0; i < dogs; ++i) t.dogs.push_back(SpawnDog({x, 0, -half - 1 - 1.5f * static_cast<float>(i)}));
+      t.chain = kDogPitch * static_cast<float>(dogs) + 1;
     }
     StepFrames(1);
     // The walkers are steered here, each on its own, not by the keyboard they would all share.
     Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>()->Send(LevelSuccessEvent{});
     for (Trial& t : trials) {
       walker = t.walker;
-      for (Dog* dog : t.dogs) Chain(dog);
+      // The farthest first: each joins at the head, so the nearest ends up right behind the walker.
+      for (auto dog = t.dogs.rbegin(); dog != t.dogs.rend(); ++dog) Chain(*dog);
     }
     StepSeconds(1.5f);
     for (Trial& t : trials) t.from = t.walker->transform().Position().z;
-    for (int frame = 0; frame < 60 * 45; ++frame) {
+    for (int frame = 0; frame < 60 * 90; ++frame) {
       bool allOver = true;
       for (Trial& t : trials) {
         if (t.phase == Trial::Phase::Waiting) {
-          if (Clear(t) || t.waited > 30) t.phase = Trial::Phase::Crossing;
+          if (Clear(t) || t.waited > kGiveUp) t.phase = Trial::Phase::Crossing;
           t.waited += frameTime;
         }
         if (t.phase == Trial::Phase::Crossing) {
@@ -100,20 +111,20 @@ class RoadCrossing : public world_test::WorldTest {
       if (allOver) break;
       StepFrames(1);
     }
-    int clean = 0;
-    float waited = 0;
+    Result result;
     for (Trial& t : trials) {
       int kept = 0;
       for (const Dog* dog : t.dogs) kept += dog->State() == Dog::DogState::Following;
-      clean += kept == kDogs;
-      waited += t.waited;
+      result.clean += kept == dogs;
+      result.lost += dogs - kept;
+      result.waited += t.waited / kTrials;
       engine->DestroyImmediate(&t.walker->sceneObject());
       for (Dog* dog : t.dogs) engine->DestroyImmediate(&dog->sceneObject());
       engine->DestroyImmediate(t.road);
     }
     walker = nullptr;
     StepFrames(2);
-    return {clean, waited / kTrials};
+    return result;
   }
 };
 
@@ -125,18 +136,27 @@ TEST_F(RoadCrossing, ACarefulWalkerTakesItsDogsOverEveryRoad) {
   ground->AddComponent<engine::PlaneCollider>();
   const struct {
     const char* road;
+    int dogs;
     int cleanAtLeast;  // of kTrials crossings
-  } cases[] = {{"Lane", 6},       {"TwoLanes", 6}, {"TwoLanesWide", 6}, {"CycleLane", 5}, {"Refuge", 5},
-               {"ThreeLanes", 5}, {"Avenue", 3},   {"Boulevard", 3},    {"CycleThree", 3}};
+    int lostAtMost;    // dogs, over all of them
+  } cases[] = {
+      {"Lane", 3, 6, 0},       {"TwoLanes", 3, 6, 0},   {"TwoLanesWide", 3, 6, 0}, {"CycleLane", 3, 5, 3},
+      {"Refuge", 3, 5, 3},     {"ThreeLanes", 3, 5, 3}, {"Avenue", 3, 5, 3},       {"Boulevard", 3, 5, 3},
+      {"CycleThree", 3, 5, 3}, {"CycleLane", 4, 5, 4},  {"Refuge", 4, 5, 4},       {"ThreeLanes", 4, 5, 4},
+      {"Avenue", 7, 3, 9},     {"Boulevard", 7, 3, 9},  {"CycleThree", 7, 3, 9},
+  };
   engine::Random::InitState(11);
   for (const auto& c : cases) {
-    const auto [clean, waited] = Cross(std::string("Sections/Road/") + c.road, 8);
-    EXPECT_GE(clean, c.cleanAtLeast) << c.road;
+    const Result r = Cross(std::string("Sections/Road/") + c.road, c.dogs, 8);
+    const std::string name = std::string(c.road) + "_" + std::to_string(c.dogs) + "_dogs";
+    EXPECT_GE(r.clean, c.cleanAtLeast) << name;
+    EXPECT_LE(r.lost, c.lostAtMost) << name;
     // The figures, for the record (--gtest_output=xml lists them).
-    char figures[64];
-    std::snprintf(figures, sizeof figures, "%d of %d clean, %.1f s waited", clean, kTrials, waited);
-    RecordProperty(c.road, figures);
-    EXPECT_LT(waited, 12) << c.road << ": gaps come often enough";
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%d of %d clean, %d of %d dogs lost, %.1f s waited", r.clean, kTrials,
+                  r.lost, kTrials * c.dogs, r.waited);
+    RecordProperty(name, figures);
+    EXPECT_LT(r.waited, 25) << name << ": gaps come often enough";
   }
 }
 
