@@ -1,6 +1,8 @@
 // pawtrail: the game. It opens a portrait window and plays; `--headless` runs the same loop
 // without a window. `--frames N` stops after N frames, `--screenshot FILE` writes the last frame
-// as a PNG, `--input FILE` replays an input script (engine/input/input_script.hpp). Once the game
+// as a PNG, `--input FILE` plays an input script (engine/input/input_script.hpp) on top of the
+// devices, `--record FILE` writes the input the run received as such a script, and `--replay FILE`
+// plays one in place of the devices, until the recording's end. Once the game
 // is announced a plain run opens the start menu; `--level N` loads that level instead and
 // `--screen NAME` opens a screen over it (the panel's class name); `--print-course` prints
 // that level's course, one section per line, and exits; `--camera-z Z` moves the main camera Z
@@ -8,7 +10,9 @@
 // starts from another scene than "Startup" (a showcase of models, say).
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -22,12 +26,24 @@
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_module.hpp"
+#include "engine/input/input_script.hpp"
 #include "engine/platform/data_folder.hpp"
+#include "engine/platform/files.hpp"
 #include "engine/platform/wall_clock.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
 
 namespace {
+
+// Set by SIGINT/SIGTERM while recording: the loop stops after the frame, so the recording is
+// written.
+volatile std::sig_atomic_t g_stopSignal = 0;
+void StopOnSignal(int) { g_stopSignal = 1; }
+
+std::string FolderOf(const std::string& file) {
+  const std::string folder = std::filesystem::path(file).parent_path().string();
+  return folder.empty() ? "." : folder;
+}
 
 // Steps the real start-up until the level is instantiated, then prints its course on standard
 // output; log lines other than information go to standard error, so the output is the course.
@@ -70,8 +86,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (options->help) {
-    std::printf("%s\n", app::UsageLine());
+    std::printf("%s\n%s", app::UsageLine(), app::HelpText());
     return 0;
+  }
+  if (!options->replay.empty() && !options->inputScript.empty()) {
+    std::fprintf(stderr, "pawtrail: --replay plays a recording alone; give it without --input\n%s\n", app::UsageLine());
+    return 2;
+  }
+  if (!options->record.empty() && !engine::Files::IsDirectory(FolderOf(options->record))) {
+    std::fprintf(stderr, "pawtrail: --record %s: the folder for it does not exist\n", options->record.c_str());
+    return 2;
   }
   if (options->headless && !options->screenshot.empty()) {
     std::fprintf(stderr, "pawtrail: --screenshot needs a window; headless runs draw nothing\n");
@@ -93,6 +117,23 @@ int main(int argc, char** argv) {
   if (!options->inputScript.empty() && !input->LoadScript(options->inputScript, error)) {
     std::fprintf(stderr, "pawtrail: %s\n%s\n", error.c_str(), app::UsageLine());
     return 2;
+  }
+  bool replayEnds = false;  // the recording says where its run stopped
+  if (!options->replay.empty()) {
+    std::vector<engine::InputEvent> events;
+    if (!engine::InputScript::Load(options->replay, events, error)) {
+      std::fprintf(stderr, "pawtrail: %s\n", error.c_str());
+      return 2;
+    }
+    replayEnds = std::any_of(events.begin(), events.end(),
+                             [](const engine::InputEvent& e) { return e.kind == engine::InputEventKind::Quit; });
+    input->AddScript(std::move(events));
+    input->IgnoreLiveInput(true);
+  }
+  if (!options->record.empty()) {
+    input->RecordTo(options->record);
+    std::signal(SIGINT, StopOnSignal);
+    std::signal(SIGTERM, StopOnSignal);
   }
   engine::RendererOptions ro;
   ro.headless = options->headless;
@@ -119,14 +160,15 @@ int main(int argc, char** argv) {
   const float fixedDt = options->dt.value_or(1.0f / 60.0f);
   if (options->printCourse) return PrintCourse(engine, levelStart, fixedDt);
 
-  // Headless without --frames runs for a few seconds; a window runs until it is closed.
+  // Headless without --frames runs for a few seconds (a replay, to the recording's end); a window
+  // runs until it is closed.
   const bool headless = options->headless;
-  const int frames = options->frames.value_or(headless ? 300 : -1);
+  const int frames = options->frames.value_or(headless && !replayEnds ? 300 : -1);
   const bool realTime = !options->dt && !headless;
   auto last = app::FrameClock::now();
   bool cameraMoved = false;
   bool screenOpened = false;
-  for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested(); ++i) {
+  for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested() && !g_stopSignal; ++i) {
     float dt = fixedDt;
     if (realTime) {
       std::this_thread::sleep_for(app::FrameWait(app::FrameClock::now() - last, engine::Time::TargetFrameRate()));
@@ -148,6 +190,10 @@ int main(int argc, char** argv) {
     }
   }
   engine::Log::Info("Pawtrail stopped after " + std::to_string(engine.Timing().frameCount) + " frames");
+  if (!input->SaveRecording(error)) {
+    std::fprintf(stderr, "pawtrail: %s\n", error.c_str());
+    return 1;
+  }
   if (!options->screenshot.empty()) {
     if (!renderer->LastScreenshotOk()) {
       std::fprintf(stderr, "pawtrail: the screenshot %s was not written\n", options->screenshot.c_str());

@@ -27,8 +27,30 @@ bool ParseFloat(const std::string& s, float& out) {
 
 const char* UsageLine() {
   return "usage: pawtrail [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--now UNIX] "
-         "[--level N] [--seed N] [--input FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z] "
+         "[--level N] [--seed N] [--input FILE] [--record FILE] [--replay FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z] "
          "[--scene NAME] [--screen NAME]";
+}
+
+const char* HelpText() {
+  return "  --headless          run the same loop without a window (default 300 frames)\n"
+         "  --frames N          stop after N frames\n"
+         "  --dt SECONDS        fixed frame time (deterministic; 1/60 headless by default)\n"
+         "  --data-dir DIR      keep preferences, player data and analytics in DIR\n"
+         "  --now UNIX          the wall clock at the start, in Unix seconds; it then runs with game time\n"
+         "  --level N           start level N instead of the start menu\n"
+         "  --seed N            seed of the shared random generator\n"
+         "  --input FILE        play an input script (JSON lines, see engine/input/input_script.hpp) on top\n"
+         "                      of the keyboard, mouse, touches and game pads\n"
+         "  --record FILE       write every input event the run received (devices, --input, --replay, the\n"
+         "                      bot), frame by frame, as an input script; written when the run ends\n"
+         "  --replay FILE       play a recording in place of the devices (their input is ignored; closing\n"
+         "                      the window still stops it) until the frame its run stopped at. With the\n"
+         "                      same --seed, --now, --dt and data folder it repeats the recorded run\n"
+         "  --screenshot FILE   write the last frame as a PNG (needs a window and --frames)\n"
+         "  --print-course      print the level's course, one section per line, and exit\n"
+         "  --camera-z Z        move the main camera Z units up the course once the level is in\n"
+         "  --scene NAME        start from this scene instead of \"Startup\"\n"
+         "  --screen NAME       open this screen over the level once it is in\n";
 }
 
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -108,6 +130,13 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
         return std::nullopt;
       }
       o.inputScript = v;
+    } else if (a == "--record" || a == "--replay") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = a + " needs a file";
+        return std::nullopt;
+      }
+      (a == "--record" ? o.record : o.replay) = v;
     } else if (a == "--scene") {
       if (!value(v)) return std::nullopt;
       if (v.empty()) {

@@ -15,7 +15,9 @@ struct RunOptions {
   std::optional<int64_t> now;     // wall clock at start, Unix seconds
   std::optional<int> level;
   std::optional<int32_t> seed;
-  std::string inputScript;
+  std::string inputScript;  // --input: scripted events on top of the devices' input
+  std::string record;       // write the input the run received here, as a script
+  std::string replay;       // play such a recording back in place of the devices' input
   std::string screenshot;
   bool printCourse = false;  // print the level's course and exit
   std::optional<float> cameraZ;  // move the main camera this far up the course once the level is in
@@ -29,5 +31,7 @@ struct RunOptions {
 // and puts the reason in `error`.
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error);
 const char* UsageLine();
+// What each option does, one line each, for --help.
+const char* HelpText();
 
 }  // namespace app

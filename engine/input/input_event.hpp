@@ -1,5 +1,6 @@
 #pragma once
-// One input happening: what the platform reports (through SDL) and what input scripts replay.
+// One input happening: what the platform reports (through SDL), what a program (a bot) queues,
+// and what input scripts replay and recordings hold.
 #include <cstdint>
 #include <optional>
 
@@ -20,6 +21,11 @@ enum class InputEventKind {
   GamepadConnect, // pad, connected
   GamepadStick,   // pad, stick index (0 left, 1 right), stick
   GamepadButton,  // pad, padButton, down
+  // The window's side of a run, so a recording holds all that changes the game:
+  ScreenSize,     // width, height: the drawable area (pixels) the game lays out for
+  Focus,          // focused
+  Pause,          // paused: the application went to the background (or came back)
+  Quit,           // the window was closed: the run ends after this frame
 };
 
 struct InputEvent {
@@ -42,6 +48,9 @@ struct InputEvent {
   int stickIndex = 0;
   Vec2 stick;
   GamepadButton padButton = GamepadButton::A;
+  int width = 0, height = 0;
+  bool focused = true;
+  bool paused = false;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include "engine/core/log.hpp"
 #include "engine/input/input_script.hpp"
 #include "engine/input/virtual_joystick.hpp"
+#include "engine/render/renderer.hpp"
 
 namespace engine {
 
@@ -13,13 +14,29 @@ bool GamepadState::AnyPressed() const {
 }
 
 InputModule::InputModule() = default;
-InputModule::~InputModule() { ClosePlatform(); }
+
+InputModule::~InputModule() {
+  // A run that ends without saving (an early return, an error) still leaves its recording.
+  if (_recorder && !_recorder->Saved()) {
+    std::string error;
+    if (!SaveRecording(error)) Log::Error("Input: " + error);
+  }
+  ClosePlatform();
+}
 
 void InputModule::AddScript(std::vector<InputEvent> events) {
   for (auto& e : events) {
+    const InputEvent* last = _script.empty() ? nullptr : &_script.back();
+    if (!e.frame || (last && (!last->frame || *last->frame > *e.frame))) _scriptInFrameOrder = false;
     _script.push_back(std::move(e));
     _scriptDone.push_back(false);
   }
+}
+
+void InputModule::RecordTo(const std::string& path) { _recorder = std::make_unique<InputRecorder>(path); }
+
+bool InputModule::SaveRecording(std::string& error) {
+  return !_recorder || _recorder->Save(_frame, error);
 }
 
 bool InputModule::LoadScript(const std::string& path, std::string& error) {
@@ -45,6 +62,7 @@ float InputModule::GetAxis(const std::string& name) {
 }
 
 void InputModule::OnPollEvents() {
+  if (Engine* engine = Engine::Instance()) _frame = engine->Timing().frameCount;
   BeginFrame();
   ApplyDueScriptEvents();
   PumpPlatformEvents();
@@ -80,11 +98,45 @@ void InputModule::ApplyDueScriptEvents() {
     if (_scriptDone[i]) continue;
     const InputEvent& e = _script[i];
     bool due = e.frame ? *e.frame <= frame : *e.time <= time + 1e-9;
-    if (!due) continue;
+    if (!due) {
+      if (_scriptInFrameOrder) break;
+      continue;
+    }
     _scriptDone[i] = true;
-    Apply(e);
+    Receive(e);
   }
   while (_scriptNext < _script.size() && _scriptDone[_scriptNext]) ++_scriptNext;
+  // Everything applied: start over, so events fed a few at a time (a bot) do not pile up.
+  if (_scriptNext == _script.size()) {
+    _script.clear();
+    _scriptDone.clear();
+    _scriptNext = 0;
+    _scriptInFrameOrder = true;
+  }
+}
+
+void InputModule::Receive(const InputEvent& e) {
+  if (_recorder) {
+    // Written as the parser needs it, with the same effect: a pointer move without a point
+    // moves nothing, a touch without one stays where it is (or begins at the origin, as Apply
+    // places it).
+    if (e.kind == InputEventKind::PointerMove && !e.position) return Apply(e);
+    if (e.kind == InputEventKind::Touch && !e.position &&
+        (e.phase == TouchPhase::Began || e.phase == TouchPhase::Moved)) {
+      InputEvent placed = e;
+      auto it = std::find_if(_touches.begin(), _touches.end(), [&](const Touch& t) { return t.fingerId == e.finger; });
+      placed.position = e.phase == TouchPhase::Moved && it != _touches.end() ? it->position : Vec2{};
+      _recorder->Add(placed, _frame);
+    } else {
+      _recorder->Add(e, _frame);
+    }
+  }
+  Apply(e);
+}
+
+void InputModule::ReceiveFromPlatform(const InputEvent& e) {
+  if (_ignoreLiveInput && e.kind != InputEventKind::Quit) return;
+  Receive(e);
 }
 
 void InputModule::Apply(const InputEvent& e) {
@@ -137,6 +189,20 @@ void InputModule::Apply(const InputEvent& e) {
         if (!e.down && p.held[b]) p.released[b] = true;
         p.held[b] = e.down;
       }
+      break;
+    case InputEventKind::ScreenSize:
+      // Headless, this is the screen's size; a window keeps its own.
+      if (Engine* engine = Engine::Instance())
+        if (Renderer* renderer = engine->GetModule<Renderer>()) renderer->SetScreenSize(e.width, e.height);
+      break;
+    case InputEventKind::Focus:
+      if (Engine* engine = Engine::Instance()) engine->SetApplicationFocus(e.focused);
+      break;
+    case InputEventKind::Pause:
+      if (Engine* engine = Engine::Instance()) engine->SetApplicationPaused(e.paused);
+      break;
+    case InputEventKind::Quit:
+      if (Engine* engine = Engine::Instance()) engine->Quit();
       break;
   }
 }

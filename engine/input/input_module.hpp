@@ -6,14 +6,21 @@
 // finally updates the virtual joysticks, so every hook of the frame sees the same input.
 // Game code reads it through `Input` (input.hpp).
 //
+// A program that plays (a bot) feeds it as a script does: AddScript with events for the next
+// frame. Everything received in this phase, script or platform, can be recorded (RecordTo) as a
+// script that replays the run; a replay ignores the devices (IgnoreLiveInput) so that only the
+// recording drives the game, though closing the window still ends it.
+//
 // The first finger of a touch also acts as mouse button 0 at its position, so code written for
 // the mouse (taps, "Mouse X") works on a phone; MouseFromTouch() tells the two apart.
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/input/input_event.hpp"
+#include "engine/input/input_recorder.hpp"
 
 namespace engine {
 
@@ -46,8 +53,19 @@ class InputModule : public Module {
   // Adds scripted events (see input_script.hpp); they apply when due, in the order given.
   void AddScript(std::vector<InputEvent> events);
   bool LoadScript(const std::string& path, std::string& error);
-  // Applies an event at once, to the current frame (tests, and the platform).
+  // Applies an event at once, to the current frame (tests). Not recorded: what a recording must
+  // hold goes through AddScript.
   void Apply(const InputEvent& e);
+
+  // From now on every event received is kept, and written to `path` by SaveRecording (or, should
+  // the run end without it, when the module goes).
+  void RecordTo(const std::string& path);
+  bool IsRecording() const { return _recorder != nullptr; }
+  // Writes the recording, ended by a quit after the current frame. False with the reason.
+  bool SaveRecording(std::string& error);
+  // Drops the devices' events (keys, pointer, touches, pads, focus, size), but not the window's
+  // close.
+  void IgnoreLiveInput(bool ignore) { _ignoreLiveInput = ignore; }
 
   bool GetKey(Key k) const { return _keyHeld[Index(k)]; }
   bool GetKeyDown(Key k) const { return _keyPressed[Index(k)]; }
@@ -84,6 +102,9 @@ class InputModule : public Module {
   static constexpr size_t _count = static_cast<size_t>(Key::Count);
   void BeginFrame();
   void ApplyDueScriptEvents();
+  // An event of this frame's input phase: recorded, then applied.
+  void Receive(const InputEvent& e);
+  void ReceiveFromPlatform(const InputEvent& e);
   void PumpPlatformEvents();  // sdl_input.cpp
   void ClosePlatform();
   void SetKey(Key k, bool down);
@@ -101,6 +122,12 @@ class InputModule : public Module {
   std::vector<InputEvent> _script;
   size_t _scriptNext = 0;
   std::vector<bool> _scriptDone;
+  // Every event has a frame and none comes before the one above it (a recording): the scan for
+  // due events can stop at the first that is not.
+  bool _scriptInFrameOrder = true;
+  std::unique_ptr<InputRecorder> _recorder;
+  bool _ignoreLiveInput = false;
+  uint64_t _frame = 0;  // the frame of the last input phase
   std::vector<InputEvent> _releaseNextFrame;  // the second half of taps
   std::vector<HapticImpact> _haptics;
   bool _hapticsEnabled = true;

@@ -1,6 +1,8 @@
 #include "engine/input/input_script.hpp"
 
+#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -11,6 +13,8 @@
 namespace engine {
 namespace {
 using json = Json;
+
+constexpr int kMaxScreenSide = 16384;
 
 struct LineError {
   std::string what;
@@ -50,13 +54,44 @@ std::optional<Vec2> Position(const json& o) {
   return Vec2{Number(o["x"], "x"), Number(o["y"], "y")};
 }
 
+constexpr const char* kButtonNames[] = {"A",           "B",             "X",      "Y",        "Back",     "Start",
+                                        "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
+static_assert(std::size(kButtonNames) == static_cast<size_t>(GamepadButton::Count));
+
 GamepadButton ButtonFromName(const std::string& s) {
-  static const char* names[] = {"A",           "B",             "X",      "Y",        "Back",     "Start",
-                                "LeftShoulder", "RightShoulder", "DpadUp", "DpadDown", "DpadLeft", "DpadRight"};
-  for (size_t i = 0; i < std::size(names); ++i)
-    if (s == names[i]) return static_cast<GamepadButton>(i);
+  for (size_t i = 0; i < std::size(kButtonNames); ++i)
+    if (s == kButtonNames[i]) return static_cast<GamepadButton>(i);
   Fail("unknown game pad button \"" + s + "\"");
 }
+
+const char* PhaseName(TouchPhase phase) {
+  switch (phase) {
+    case TouchPhase::Began: return "began";
+    case TouchPhase::Moved: return "moved";
+    case TouchPhase::Ended: return "ended";
+    case TouchPhase::Canceled: return "canceled";
+    case TouchPhase::Stationary: break;
+  }
+  return "moved";  // never sent as an event; a finger that stays put sends nothing
+}
+
+// The shortest decimal that reads back as the same float through the parser (which reads a
+// double, then narrows it); where narrowing could round the other way, the double's digits.
+std::string FloatText(float v) {
+  if (!std::isfinite(v)) v = 0;
+  if (v == 0 && std::signbit(v)) return "-0.0";  // "-0" would read as the integer 0
+  char text[32];
+  auto end = std::to_chars(text, text + sizeof text, v).ptr;
+  std::string out(text, end);
+  if (static_cast<float>(std::strtod(out.c_str(), nullptr)) != v) {
+    end = std::to_chars(text, text + sizeof text, static_cast<double>(v)).ptr;
+    out.assign(text, end);
+  }
+  return out;
+}
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+const char* Bool(bool b) { return b ? "true" : "false"; }
 
 InputEvent ParseEvent(const json& o) {
   if (!o.is_object()) Fail("each line must be one JSON object");
@@ -127,8 +162,25 @@ InputEvent ParseEvent(const json& o) {
     } else {
       Fail("a game pad event needs \"connected\", \"stick\", \"rightStick\" or \"button\"");
     }
+  } else if (o.contains("screen")) {
+    e.kind = InputEventKind::ScreenSize;
+    const json& size = o["screen"];
+    if (!size.is_array() || size.size() != 2) Fail("\"screen\" must be a list of two whole numbers");
+    e.width = Index(size[0], "screen", kMaxScreenSide);
+    e.height = Index(size[1], "screen", kMaxScreenSide);
+    if (e.width < 1 || e.height < 1) Fail("\"screen\" must be at least 1 pixel wide and high");
+  } else if (o.contains("focus")) {
+    e.kind = InputEventKind::Focus;
+    e.focused = Flag(o["focus"], "focus");
+  } else if (o.contains("paused")) {
+    e.kind = InputEventKind::Pause;
+    e.paused = Flag(o["paused"], "paused");
+  } else if (o.contains("quit")) {
+    e.kind = InputEventKind::Quit;
+    if (!Flag(o["quit"], "quit")) Fail("\"quit\" can only be true");
   } else {
-    Fail("unknown event: expected \"key\", \"mouse\", \"pointer\", \"touch\" or \"gamepad\"");
+    Fail("unknown event: expected \"key\", \"mouse\", \"pointer\", \"touch\", \"gamepad\", \"screen\", "
+         "\"focus\", \"paused\" or \"quit\"");
   }
   return e;
 }
@@ -161,6 +213,67 @@ bool InputScript::Parse(const std::string& text, const std::string& label, std::
   }
   out = std::move(events);
   return true;
+}
+
+std::string InputScript::Format(const InputEvent& e, uint64_t frame) {
+  std::string line = "{\"frame\": " + std::to_string(frame);
+  auto field = [&](const char* name, const std::string& value) { line += std::string(", \"") + name + "\": " + value; };
+  auto position = [&]() {
+    if (!e.position) return;
+    field("x", FloatText(e.position->x));
+    field("y", FloatText(e.position->y));
+  };
+  auto pair = [&](Vec2 v) { return "[" + FloatText(v.x) + ", " + FloatText(v.y) + "]"; };
+  auto downOrTap = [&]() {
+    if (!e.tap) field("down", Bool(e.down));
+  };
+  switch (e.kind) {
+    case InputEventKind::Key:
+      field("key", Quoted(KeyName(e.key)));
+      downOrTap();
+      break;
+    case InputEventKind::MouseButton:
+      field("mouse", std::to_string(e.button));
+      downOrTap();
+      position();
+      break;
+    case InputEventKind::PointerMove:
+      field("pointer", pair(e.position.value_or(Vec2{})));
+      break;
+    case InputEventKind::Touch:
+      field("touch", std::to_string(e.finger));
+      field("phase", Quoted(PhaseName(e.phase)));
+      position();
+      break;
+    case InputEventKind::GamepadConnect:
+      field("gamepad", std::to_string(e.pad));
+      field("connected", Bool(e.connected));
+      break;
+    case InputEventKind::GamepadStick:
+      field("gamepad", std::to_string(e.pad));
+      field(e.stickIndex == 0 ? "stick" : "rightStick", pair(e.stick));
+      break;
+    case InputEventKind::GamepadButton: {
+      field("gamepad", std::to_string(e.pad));
+      const size_t b = static_cast<size_t>(e.padButton);
+      field("button", Quoted(b < std::size(kButtonNames) ? kButtonNames[b] : "A"));
+      downOrTap();
+      break;
+    }
+    case InputEventKind::ScreenSize:
+      field("screen", "[" + std::to_string(e.width) + ", " + std::to_string(e.height) + "]");
+      break;
+    case InputEventKind::Focus:
+      field("focus", Bool(e.focused));
+      break;
+    case InputEventKind::Pause:
+      field("paused", Bool(e.paused));
+      break;
+    case InputEventKind::Quit:
+      field("quit", "true");
+      break;
+  }
+  return line + "}";
 }
 
 bool InputScript::Load(const std::string& path, std::vector<InputEvent>& out, std::string& error) {

@@ -16,6 +16,14 @@
 //   {"frame": 3, "gamepad": 0, "stick": [0.5, -0.25]}           left stick; "rightStick" for the other
 //   {"frame": 4, "gamepad": 0, "button": "A", "down": true}     A B X Y Back Start LeftShoulder
 //                                                                RightShoulder DpadUp DpadDown DpadLeft DpadRight
+//   {"frame": 1, "screen": [1080, 1920]}            the drawable area changed size (pixels)
+//   {"frame": 8, "focus": false}                    the window lost the focus (true: got it back)
+//   {"frame": 8, "paused": true}                    the application went to the background
+//   {"frame": 900, "quit": true}                    the window was closed: the run ends after frame 900
+//
+// Recordings (`pawtrail --record FILE`) are scripts in this format, one line per event the input
+// module received, in the order it received them, all with "frame".
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +37,9 @@ class InputScript {
   static bool Parse(const std::string& text, const std::string& label, std::vector<InputEvent>& out,
                     std::string& error);
   static bool Load(const std::string& path, std::vector<InputEvent>& out, std::string& error);
+  // One event as a line (without the line break) that applies at the start of `frame`, in the
+  // style above. Parsing it gives the event back exactly: numbers keep every bit of their floats.
+  static std::string Format(const InputEvent& event, uint64_t frame);
 };
 
 }  // namespace engine

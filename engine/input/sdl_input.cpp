@@ -70,6 +70,19 @@ Vec2 FingerToPixels(Uint32 windowId, float nx, float ny) {
   if (w) SDL_GL_GetDrawableSize(w, &dw, &dh);
   return {nx * dw, (1 - ny) * dh};
 }
+
+// The drawable area the renderer follows, as an event, so a recording holds the screen the game
+// laid out for. False without a window.
+bool ScreenSizeEvent(SDL_Window* w, InputEvent& e) {
+  if (!w) return false;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(w, &dw, &dh);
+  if (dw < 1 || dh < 1) return false;
+  e.kind = InputEventKind::ScreenSize;
+  e.width = dw;
+  e.height = dh;
+  return true;
+}
 }  // namespace
 
 void InputModule::PumpPlatformEvents() {
@@ -79,6 +92,8 @@ void InputModule::PumpPlatformEvents() {
     // Taps arrive as touches; the mouse stand-in for the first finger is ours (see the header).
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER);
+    InputEvent size;
+    if (ScreenSizeEvent(SDL_GL_GetCurrentWindow(), size)) ReceiveFromPlatform(size);
   }
   auto padSlot = [&](SDL_JoystickID id) -> int {
     for (int i = 0; i < kMaxGamepads; ++i)
@@ -101,19 +116,24 @@ void InputModule::PumpPlatformEvents() {
     InputEvent e;
     switch (ev.type) {
       case SDL_QUIT:
-        if (Engine* engine = Engine::Instance()) engine->Quit();
+        e.kind = InputEventKind::Quit;
+        ReceiveFromPlatform(e);
         break;
       case SDL_WINDOWEVENT:
-        if (Engine* engine = Engine::Instance()) {
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) engine->SetApplicationFocus(true);
-          if (ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) engine->SetApplicationFocus(false);
+        if (ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || ev.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          e.kind = InputEventKind::Focus;
+          e.focused = ev.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+          ReceiveFromPlatform(e);
+        } else if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
+                   ScreenSizeEvent(SDL_GetWindowFromID(ev.window.windowID), e)) {
+          ReceiveFromPlatform(e);
         }
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-        if (Engine* engine = Engine::Instance()) engine->SetApplicationPaused(true);
-        break;
       case SDL_APP_DIDENTERFOREGROUND:
-        if (Engine* engine = Engine::Instance()) engine->SetApplicationPaused(false);
+        e.kind = InputEventKind::Pause;
+        e.paused = ev.type == SDL_APP_WILLENTERBACKGROUND;
+        ReceiveFromPlatform(e);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
@@ -121,7 +141,7 @@ void InputModule::PumpPlatformEvents() {
         e.kind = InputEventKind::Key;
         e.key = KeyFromSdl(ev.key.keysym.sym);
         e.down = ev.type == SDL_KEYDOWN;
-        if (e.key != Key::None) Apply(e);
+        if (e.key != Key::None) ReceiveFromPlatform(e);
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -130,13 +150,13 @@ void InputModule::PumpPlatformEvents() {
         e.button = ev.button.button == SDL_BUTTON_LEFT ? 0 : ev.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
         e.down = ev.type == SDL_MOUSEBUTTONDOWN;
         e.position = WindowToPixels(ev.button.windowID, ev.button.x, ev.button.y);
-        Apply(e);
+        ReceiveFromPlatform(e);
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
         e.kind = InputEventKind::PointerMove;
         e.position = WindowToPixels(ev.motion.windowID, ev.motion.x, ev.motion.y);
-        Apply(e);
+        ReceiveFromPlatform(e);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERMOTION:
@@ -147,7 +167,7 @@ void InputModule::PumpPlatformEvents() {
                   : ev.type == SDL_FINGERUP ? TouchPhase::Ended
                                             : TouchPhase::Moved;
         e.position = FingerToPixels(ev.tfinger.windowID, ev.tfinger.x, ev.tfinger.y);
-        Apply(e);
+        ReceiveFromPlatform(e);
         if (ev.type == SDL_FINGERUP) _fingerIds[static_cast<size_t>(e.finger)] = -1;
         break;
       }
@@ -166,7 +186,7 @@ void InputModule::PumpPlatformEvents() {
         e.kind = InputEventKind::GamepadConnect;
         e.pad = static_cast<int>(freeSlot - _open.begin());
         e.connected = true;
-        Apply(e);
+        ReceiveFromPlatform(e);
         break;
       }
       case SDL_CONTROLLERDEVICEREMOVED: {
@@ -177,7 +197,7 @@ void InputModule::PumpPlatformEvents() {
         e.kind = InputEventKind::GamepadConnect;
         e.pad = slot;
         e.connected = false;
-        Apply(e);
+        ReceiveFromPlatform(e);
         break;
       }
       case SDL_CONTROLLERAXISMOTION: {
@@ -196,7 +216,7 @@ void InputModule::PumpPlatformEvents() {
         // SDL's y axis points down; ours up.
         e.stick = left ? Vec2{axis(SDL_CONTROLLER_AXIS_LEFTX), -axis(SDL_CONTROLLER_AXIS_LEFTY)}
                        : Vec2{axis(SDL_CONTROLLER_AXIS_RIGHTX), -axis(SDL_CONTROLLER_AXIS_RIGHTY)};
-        Apply(e);
+        ReceiveFromPlatform(e);
         break;
       }
       case SDL_CONTROLLERBUTTONDOWN:
@@ -206,7 +226,7 @@ void InputModule::PumpPlatformEvents() {
         e.kind = InputEventKind::GamepadButton;
         e.pad = slot;
         e.down = ev.type == SDL_CONTROLLERBUTTONDOWN;
-        Apply(e);
+        ReceiveFromPlatform(e);
         break;
       }
       default:

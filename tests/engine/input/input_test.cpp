@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+
 #include "engine/input/haptics.hpp"
 #include "engine/input/input_script.hpp"
+#include "engine/platform/files.hpp"
+#include "engine/render/renderer.hpp"
+#include "engine/render/screen.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using engine::Input;
@@ -137,6 +142,11 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
       {"{\"time\": 1e39, \"key\": \"W\"}", "s, line 1: \"time\" is out of range"},
       {"{\"frame\": 1, \"pointer\": [1, -1e39]}", "s, line 1: \"pointer\" is out of range"},
       {"{\"frame\": 18446744073709551615, \"key\": \"W\"}", "s, line 1: \"frame\" must be a whole number from 1"},
+      {"{\"frame\": 1, \"screen\": [540, 0]}", "s, line 1: \"screen\" must be at least 1 pixel"},
+      {"{\"frame\": 1, \"screen\": [540.5, 960]}", "s, line 1: \"screen\" must be a whole number"},
+      {"{\"frame\": 1, \"screen\": 540}", "s, line 1: \"screen\" must be a list of two whole numbers"},
+      {"{\"frame\": 1, \"focus\": 1}", "s, line 1: \"focus\" must be true or false"},
+      {"{\"frame\": 1, \"quit\": false}", "s, line 1: \"quit\" can only be true"},
   };
   for (const Case& k : cases) {
     std::vector<engine::InputEvent> events;
@@ -151,6 +161,117 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
   EXPECT_EQ(error, "the input script " + dataDir + "/missing.jsonl does not exist");
   EXPECT_FALSE(input->LoadScript(dataDir, error));
   EXPECT_EQ(error, "the input script " + dataDir + " is a folder, not a file");
+}
+
+TEST(InputScriptFormat, LinesReadBackAsTheSameEvents) {
+  // Written as the examples in input_script.hpp are: a line in that style formats back to itself.
+  const std::string lines[] = {
+      R"({"frame": 3, "key": "W", "down": true})",
+      R"({"frame": 4, "key": "R"})",
+      R"({"frame": 4, "mouse": 2, "down": false, "x": 120, "y": 300.5})",
+      R"({"frame": 4, "mouse": 0})",
+      R"({"frame": 5, "pointer": [140, -320.25]})",
+      R"({"frame": 6, "touch": 9, "phase": "began", "x": 270, "y": 200})",
+      R"({"frame": 7, "touch": 0, "phase": "canceled"})",
+      R"({"frame": 2, "gamepad": 3, "connected": false})",
+      R"({"frame": 3, "gamepad": 0, "rightStick": [0.5, -0.25]})",
+      R"({"frame": 4, "gamepad": 1, "button": "DpadRight", "down": true})",
+      R"({"frame": 1, "screen": [1080, 1920]})",
+      R"({"frame": 8, "focus": false})",
+      R"({"frame": 8, "paused": true})",
+      R"({"frame": 900, "quit": true})",
+  };
+  for (const std::string& line : lines) {
+    std::vector<engine::InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::Parse(line, "s", events, error)) << error;
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(engine::InputScript::Format(events[0], *events[0].frame), line);
+  }
+  // Every float keeps all its bits, including ones whose shortest form would narrow the wrong way.
+  const float values[] = {0.1f, 1.0f / 3.0f, 270.33334f, 1e-7f, -0.0f, 3.4e38f, 16777217.0f, 0.30000001f};
+  for (float v : values) {
+    engine::InputEvent e;
+    e.kind = engine::InputEventKind::PointerMove;
+    e.position = engine::Vec2{v, -v};
+    std::vector<engine::InputEvent> events;
+    std::string error;
+    ASSERT_TRUE(engine::InputScript::Parse(engine::InputScript::Format(e, 1), "s", events, error)) << error;
+    EXPECT_EQ(std::bit_cast<uint32_t>(events[0].position->x), std::bit_cast<uint32_t>(v)) << v;
+    EXPECT_EQ(std::bit_cast<uint32_t>(events[0].position->y), std::bit_cast<uint32_t>(-v)) << v;
+  }
+}
+
+TEST_F(InputTest, ARecordingHoldsWhatTheFramesReceivedAndEndsWithTheLastFrame) {
+  const std::string path = dataDir + "/recording.jsonl";
+  input->RecordTo(path);
+  // Fed as a script by frame; the time event and the events a program adds between frames are
+  // recorded with the frame they applied in.
+  Script(R"({"frame": 1, "touch": 0, "phase": "began", "x": 270, "y": 200}
+{"frame": 2, "touch": 0, "phase": "moved", "x": 280.5, "y": 200}
+{"time": 0.04, "key": "Space"}
+{"frame": 3, "gamepad": 0, "stick": [0.5, 1]})");
+  StepFrames(3);
+  engine::InputEvent still;  // a finger that "moves" without a point stays where it is
+  still.kind = engine::InputEventKind::Touch;
+  still.phase = engine::TouchPhase::Moved;
+  still.frame = 4;
+  engine::InputEvent lift = still;
+  lift.phase = engine::TouchPhase::Ended;
+  lift.frame = 5;
+  input->AddScript({still, lift});
+  StepFrames(6);
+  std::string error;
+  ASSERT_TRUE(input->SaveRecording(error)) << error;
+  const std::string expected = R"({"frame": 1, "touch": 0, "phase": "began", "x": 270, "y": 200}
+{"frame": 2, "touch": 0, "phase": "moved", "x": 280.5, "y": 200}
+{"frame": 3, "key": "Space"}
+{"frame": 3, "gamepad": 0, "stick": [0.5, 1]}
+{"frame": 4, "touch": 0, "phase": "moved", "x": 280.5, "y": 200}
+{"frame": 5, "touch": 0, "phase": "ended"}
+{"frame": 9, "quit": true}
+)";
+  EXPECT_EQ(engine::Files::ReadAll(path).value_or(""), expected);
+
+  // Replayed into a fresh module it gives the same frames and records itself again.
+  engine.reset();
+  engine = std::make_unique<engine::Engine>(Options());
+  input = engine->AddModule<engine::InputModule>();
+  ASSERT_TRUE(input->LoadScript(path, error)) << error;
+  input->RecordTo(path + ".again");
+  for (int frame = 1; frame <= 9 && !engine->QuitRequested(); ++frame) {
+    StepFrames(1);
+    if (frame == 3) {
+      EXPECT_TRUE(Input::GetKeyDown(Key::Space));
+      EXPECT_EQ(Input::GetTouch(0).position, (engine::Vec2{280.5f, 200}));
+    }
+  }
+  EXPECT_TRUE(engine->QuitRequested()) << "the recording's end stops the replay after frame 9";
+  EXPECT_EQ(engine->Timing().frameCount, 9u);
+  input = nullptr;
+  engine.reset();  // the module writes an unsaved recording as it goes
+  EXPECT_EQ(engine::Files::ReadAll(path + ".again").value_or(""), expected);
+}
+
+struct ApplicationWatcher : engine::Component {
+  std::vector<std::string> seen;
+  void OnFocusChange(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+  void OnPauseChange(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+};
+
+TEST_F(InputTest, ScreenFocusAndPauseEventsReachTheScreenAndTheHooks) {
+  auto* renderer = engine->AddModule<engine::Renderer>();
+  MakeScene();
+  auto* watcher = MakeObject()->AddComponent<ApplicationWatcher>();
+  Script(R"({"frame": 1, "screen": [1080, 1920]}
+{"frame": 2, "focus": false}
+{"frame": 2, "paused": true})");
+  StepFrames(1);
+  EXPECT_EQ(renderer->ScreenWidth(), 1080);
+  EXPECT_EQ(engine::Screen::Height(), 1920);
+  EXPECT_TRUE(watcher->seen.empty());
+  StepFrames(1);
+  EXPECT_EQ(watcher->seen, (std::vector<std::string>{"blur", "pause"}));
 }
 
 TEST_F(InputTest, HapticsAreRequestedAndDoNothingWithoutADevice) {

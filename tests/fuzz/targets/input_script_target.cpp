@@ -1,4 +1,5 @@
-// Input scripts: a bad script names its line; the events of a good one can all be applied.
+// Input scripts: a bad script names its line; the events of a good one can all be applied, and
+// each one, written as a recording writes it, reads back as itself.
 #include "engine/input/input_module.hpp"
 #include "engine/input/input_script.hpp"
 #include "tests/fuzz/fuzz_environment.hpp"
@@ -18,6 +19,12 @@ void InputScript(const uint8_t* data, size_t size) {
   auto* input = env.engine->GetOrAddModule<engine::InputModule>();
   for (const engine::InputEvent& e : events) {
     Check(e.frame.has_value() != e.time.has_value(), "an event without exactly one of frame and time");
+    const std::string line = engine::InputScript::Format(e, 1);
+    std::vector<engine::InputEvent> again;
+    Check(engine::InputScript::Parse(line, "line", again, error) && again.size() == 1,
+          "a formatted event does not read back: " + line + " " + error);
+    if (again.size() == 1)
+      Check(engine::InputScript::Format(again[0], 1) == line, "a formatted event reads back as another: " + line);
     input->Apply(e);
   }
   env.engine->Step(1.0f / 60);

@@ -1,0 +1,32 @@
+#pragma once
+// A recording of a run's input: every event the input module receives, from the devices, an
+// input script or a program feeding it (a bot), as input-script lines with the frame it applied
+// in, in the order it applied. Kept in memory and written as one file at the end of the run
+// (replaced atomically), so the file is either the whole recording or not there.
+#include <cstdint>
+#include <string>
+
+#include "engine/input/input_event.hpp"
+
+namespace engine {
+
+class InputRecorder {
+ public:
+  explicit InputRecorder(std::string path) : _path(std::move(path)) {}
+
+  void Add(const InputEvent& event, uint64_t frame);
+  // Ends the recording with a quit after `lastFrame` (unless it ends with one already), so a
+  // replay stops where the run stopped, then writes the file. False with the reason on failure.
+  bool Save(uint64_t lastFrame, std::string& error);
+  bool Saved() const { return _saved; }
+  const std::string& Path() const { return _path; }
+  const std::string& Text() const { return _text; }
+
+ private:
+  std::string _path;
+  std::string _text;
+  bool _endsWithQuit = false;
+  bool _saved = false;
+};
+
+}  // namespace engine
