@@ -142,6 +142,11 @@ TEST_F(ShippedLevels, EveryLevelCanBeWonByACarefulWalker) {
                                   ~layers.GetMask({"Ground", "Dog", "Obstacle", "Pickup", "Player"});
 
   std::map<std::pair<std::string, int>, Wait> waits;  // by road and chain
+  struct Course {
+    int dogs = 0, asked = 0, chain = 0;
+    float wait = 0;
+  };
+  std::map<std::string, Course> courses;  // the hardest of each level template, by its name
   int loaded = 0;
   const auto count = loader->OnLevelLoaded.Add([&] { ++loaded; });
   for (int level = 0; level < 1000; ++level) {
@@ -155,6 +160,8 @@ TEST_F(ShippedLevels, EveryLevelCanBeWonByACarefulWalker) {
     auto* zone = zoneObject->GetComponent<GoalZone>();
     ASSERT_NE(zone, nullptr);
     auto* generator = engine->FindObjectsOfType<LevelGenerator>().at(0);
+    std::string templateName = game->GetLevelRoot()->sceneObject().Name();
+    Course& course = courses[templateName.substr(0, templateName.find('('))];
 
     std::vector<const Dog*> dogs;
     for (Dog* dog : engine->FindObjectsOfType<Dog>())
@@ -189,6 +196,8 @@ TEST_F(ShippedLevels, EveryLevelCanBeWonByACarefulWalker) {
       EXPECT_LE(asked + spare, static_cast<int>(dogs.size())) << p << " % of " << dogs.size() << " dogs";
       askedMost = std::max(askedMost, asked);
     }
+    course.dogs = std::max(course.dogs, static_cast<int>(dogs.size()));
+    course.asked = std::max(course.asked, askedMost);
     EXPECT_GE(zone->MinimumDogsToWin(), 1);
     EXPECT_LE(zone->MinimumDogsToWin(), askedMost);
 
@@ -203,6 +212,8 @@ TEST_F(ShippedLevels, EveryLevelCanBeWonByACarefulWalker) {
       if (!waits.count(key))
         waits[key] = CrossingWait(LanesOf(*road), static_cast<float>(chain) * dogPitch, walkingSpeed);
       const Wait& w = waits[key];
+      course.chain = std::max(course.chain, chain);
+      course.wait = std::max(course.wait, w.mean);
       EXPECT_LE(w.mean, kMeanWaitAtMost) << key.first << " with " << chain << " dogs";
       EXPECT_LE(w.longest, kLongWaitAtMost) << key.first << " with " << chain << " dogs";
     }
@@ -214,6 +225,12 @@ TEST_F(ShippedLevels, EveryLevelCanBeWonByACarefulWalker) {
     char figures[64];
     std::snprintf(figures, sizeof figures, "%.1f s on average, %.0f s at worst", w.mean, w.longest);
     RecordProperty(key.first + "_" + std::to_string(key.second) + "_dogs", figures);
+  }
+  for (const auto& [name, c] : courses) {
+    char figures[128];
+    std::snprintf(figures, sizeof figures, "up to %d dogs, %d asked, %d carried over a road, %.1f s waited there",
+                  c.dogs, c.asked, c.chain, c.wait);
+    RecordProperty(name, figures);
   }
 }
 
