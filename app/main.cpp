@@ -9,6 +9,7 @@
 // units up the course once the level is in, to look at a stretch of it. `--scene NAME`
 // starts from another scene than "Startup" (a showcase of models, say).
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -119,12 +120,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   bool replayEnds = false;  // the recording says where its run stopped
+  std::vector<float> replayFrameTimes;  // by frame, from a run timed by the clock; -1: none
   if (!options->replay.empty()) {
     std::vector<engine::InputEvent> events;
     if (!engine::InputScript::Load(options->replay, events, error)) {
       std::fprintf(stderr, "pawtrail: %s\n", error.c_str());
       return 2;
     }
+    replayFrameTimes = engine::InputScript::TakeFrameTimes(events);
     replayEnds = std::any_of(events.begin(), events.end(),
                              [](const engine::InputEvent& e) { return e.kind == engine::InputEventKind::Quit; });
     input->AddScript(std::move(events));
@@ -165,6 +168,7 @@ int main(int argc, char** argv) {
   const bool headless = options->headless;
   const int frames = options->frames.value_or(headless && !replayEnds ? 300 : -1);
   const bool realTime = !options->dt && !headless;
+  input->RecordFrameTimes(realTime || !replayFrameTimes.empty());
   auto last = app::FrameClock::now();
   bool cameraMoved = false;
   bool screenOpened = false;
@@ -176,6 +180,8 @@ int main(int argc, char** argv) {
       dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
       last = now;
     }
+    if (static_cast<size_t>(i) < replayFrameTimes.size() && replayFrameTimes[static_cast<size_t>(i)] >= 0)
+      dt = replayFrameTimes[static_cast<size_t>(i)];
     if (!options->screenshot.empty() && i == frames - 1) renderer->RequestScreenshot(options->screenshot);
     engine.Step(dt);
     levelStart.AfterFrame();
@@ -189,7 +195,11 @@ int main(int argc, char** argv) {
         camera->transform().SetPosition(camera->transform().Position() + engine::Vec3{0, 0, *options->cameraZ});
     }
   }
-  engine::Log::Info("Pawtrail stopped after " + std::to_string(engine.Timing().frameCount) + " frames");
+  // The game time to the last bit, so a replay that timed its frames otherwise shows.
+  char gameTime[32];
+  *std::to_chars(gameTime, gameTime + sizeof gameTime - 1, engine.Timing().time).ptr = '\0';
+  engine::Log::Info("Pawtrail stopped after " + std::to_string(engine.Timing().frameCount) + " frames, " + gameTime +
+                    " s of game time");
   if (!input->SaveRecording(error)) {
     std::fprintf(stderr, "pawtrail: %s\n", error.c_str());
     return 1;

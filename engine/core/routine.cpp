@@ -1,5 +1,7 @@
 #include "engine/core/routine.hpp"
 
+#include <algorithm>
+
 #include "engine/core/component.hpp"
 #include "engine/core/log.hpp"
 
@@ -80,6 +82,8 @@ void RoutineScheduler::StopAll(const Object* owner) {
   std::vector<uint64_t> ids;
   for (auto& [id, e] : _entries)
     if (e.owner == oh) ids.push_back(id);
+  // In the order they started, not the hash table's.
+  std::sort(ids.begin(), ids.end());
   for (uint64_t id : ids) {
     auto it = _entries.find(id);
     if (it == _entries.end()) continue;

@@ -26,6 +26,7 @@ enum class InputEventKind {
   Focus,          // focused
   Pause,          // paused: the application went to the background (or came back)
   Quit,           // the window was closed: the run ends after this frame
+  FrameTime,      // frameTime: the seconds this frame stood for, in a run timed by the clock
 };
 
 struct InputEvent {
@@ -51,6 +52,7 @@ struct InputEvent {
   int width = 0, height = 0;
   bool focused = true;
   bool paused = false;
+  float frameTime = 0;
 };
 
 }  // namespace engine

@@ -62,7 +62,14 @@ float InputModule::GetAxis(const std::string& name) {
 }
 
 void InputModule::OnPollEvents() {
-  if (Engine* engine = Engine::Instance()) _frame = engine->Timing().frameCount;
+  Engine* engine = Engine::Instance();
+  if (engine) _frame = engine->Timing().frameCount;
+  if (engine && _recorder && _recordFrameTimes) {
+    InputEvent time;
+    time.kind = InputEventKind::FrameTime;
+    time.frameTime = engine->Timing().unscaledDeltaTime;
+    _recorder->Add(time, _frame);
+  }
   BeginFrame();
   ApplyDueScriptEvents();
   PumpPlatformEvents();
@@ -204,6 +211,8 @@ void InputModule::Apply(const InputEvent& e) {
     case InputEventKind::Quit:
       if (Engine* engine = Engine::Instance()) engine->Quit();
       break;
+    case InputEventKind::FrameTime:
+      break;  // the loop's business (a replay reads them first)
   }
 }
 

@@ -63,6 +63,8 @@ class InputModule : public Module {
   bool IsRecording() const { return _recorder != nullptr; }
   // Writes the recording, ended by a quit after the current frame. False with the reason.
   bool SaveRecording(std::string& error);
+  // Records each frame's time as well (a run timed by the clock: its replay needs them).
+  void RecordFrameTimes(bool record) { _recordFrameTimes = record; }
   // Drops the devices' events (keys, pointer, touches, pads, focus, size), but not the window's
   // close.
   void IgnoreLiveInput(bool ignore) { _ignoreLiveInput = ignore; }
@@ -127,6 +129,7 @@ class InputModule : public Module {
   bool _scriptInFrameOrder = true;
   std::unique_ptr<InputRecorder> _recorder;
   bool _ignoreLiveInput = false;
+  bool _recordFrameTimes = false;
   uint64_t _frame = 0;  // the frame of the last input phase
   std::vector<InputEvent> _releaseNextFrame;  // the second half of taps
   std::vector<HapticImpact> _haptics;

@@ -175,12 +175,17 @@ InputEvent ParseEvent(const json& o) {
   } else if (o.contains("paused")) {
     e.kind = InputEventKind::Pause;
     e.paused = Flag(o["paused"], "paused");
+  } else if (o.contains("dt")) {
+    e.kind = InputEventKind::FrameTime;
+    if (!hasFrame) Fail("a frame time (\"dt\") needs a \"frame\"");
+    e.frameTime = Number(o["dt"], "dt");
+    if (!(e.frameTime >= 0 && e.frameTime <= 1)) Fail("\"dt\" must be from 0 to 1 second");
   } else if (o.contains("quit")) {
     e.kind = InputEventKind::Quit;
     if (!Flag(o["quit"], "quit")) Fail("\"quit\" can only be true");
   } else {
     Fail("unknown event: expected \"key\", \"mouse\", \"pointer\", \"touch\", \"gamepad\", \"screen\", "
-         "\"focus\", \"paused\" or \"quit\"");
+         "\"focus\", \"paused\", \"quit\" or \"dt\"");
   }
   return e;
 }
@@ -272,8 +277,23 @@ std::string InputScript::Format(const InputEvent& e, uint64_t frame) {
     case InputEventKind::Quit:
       field("quit", "true");
       break;
+    case InputEventKind::FrameTime:
+      field("dt", FloatText(e.frameTime));
+      break;
   }
   return line + "}";
+}
+
+std::vector<float> InputScript::TakeFrameTimes(std::vector<InputEvent>& events) {
+  std::vector<float> times;
+  for (const InputEvent& e : events) {
+    if (e.kind != InputEventKind::FrameTime || !e.frame) continue;
+    const size_t index = static_cast<size_t>(*e.frame - 1);
+    if (index >= times.size()) times.resize(index + 1, -1.0f);
+    times[index] = e.frameTime;
+  }
+  std::erase_if(events, [](const InputEvent& e) { return e.kind == InputEventKind::FrameTime; });
+  return times;
 }
 
 bool InputScript::Load(const std::string& path, std::vector<InputEvent>& out, std::string& error) {

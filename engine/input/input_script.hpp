@@ -20,9 +20,12 @@
 //   {"frame": 8, "focus": false}                    the window lost the focus (true: got it back)
 //   {"frame": 8, "paused": true}                    the application went to the background
 //   {"frame": 900, "quit": true}                    the window was closed: the run ends after frame 900
+//   {"frame": 5, "dt": 0.016983}                    frame 5 stood for this many seconds
 //
 // Recordings (`pawtrail --record FILE`) are scripts in this format, one line per event the input
-// module received, in the order it received them, all with "frame".
+// module received, in the order it received them, all with "frame". A run whose frames were timed
+// by the clock (a window without --dt) also records each frame's time, first in its frame; a
+// replay takes those (TakeFrameTimes), and the input module ignores them.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -40,6 +43,9 @@ class InputScript {
   // One event as a line (without the line break) that applies at the start of `frame`, in the
   // style above. Parsing it gives the event back exactly: numbers keep every bit of their floats.
   static std::string Format(const InputEvent& event, uint64_t frame);
+  // Removes the frame times from `events` and returns them by frame (index 0 is frame 1; -1 where
+  // a frame has none).
+  static std::vector<float> TakeFrameTimes(std::vector<InputEvent>& events);
 };
 
 }  // namespace engine

@@ -1,6 +1,5 @@
 #include "framework/core/utils.hpp"
 
-#include <chrono>
 #include <cmath>
 #include <exception>
 
@@ -43,8 +42,8 @@ engine::Vec2 Utils::Rotate(engine::Vec2 v, float degrees) {
 bool Utils::RandomBool() { return engine::Random::Range(0, 2) == 1; }
 
 engine::RandomGenerator& Utils::Rng() {
-  static engine::RandomGenerator rng(
-      static_cast<int32_t>(std::chrono::system_clock::now().time_since_epoch().count()));
+  // A fixed seed, as the shared generator's is: a run and its replay shuffle alike.
+  static engine::RandomGenerator rng(0x5140FF1E);
   return rng;
 }
 

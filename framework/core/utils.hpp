@@ -35,8 +35,9 @@ class Utils {
   // From the engine's shared generator.
   static bool RandomBool();
 
-  // Unbiased shuffle of any indexable list, drawn from a generator of this class seeded from the
-  // clock (so it does not disturb the shared generator's seeded sequence).
+  // Unbiased shuffle of any indexable list, drawn from a generator of this class with a fixed
+  // seed of its own (so it does not disturb the shared generator's seeded sequence, and runs
+  // repeat).
   template <class List>
   static void Shuffle(List& list) {
     int n = static_cast<int>(list.size());

@@ -147,6 +147,8 @@ TEST_F(InputTest, ScriptErrorsNameTheLine) {
       {"{\"frame\": 1, \"screen\": 540}", "s, line 1: \"screen\" must be a list of two whole numbers"},
       {"{\"frame\": 1, \"focus\": 1}", "s, line 1: \"focus\" must be true or false"},
       {"{\"frame\": 1, \"quit\": false}", "s, line 1: \"quit\" can only be true"},
+      {"{\"time\": 1, \"dt\": 0.1}", "s, line 1: a frame time (\"dt\") needs a \"frame\""},
+      {"{\"frame\": 1, \"dt\": 1.5}", "s, line 1: \"dt\" must be from 0 to 1 second"},
   };
   for (const Case& k : cases) {
     std::vector<engine::InputEvent> events;
@@ -180,6 +182,7 @@ TEST(InputScriptFormat, LinesReadBackAsTheSameEvents) {
       R"({"frame": 8, "focus": false})",
       R"({"frame": 8, "paused": true})",
       R"({"frame": 900, "quit": true})",
+      R"({"frame": 5, "dt": 0.016983})",
   };
   for (const std::string& line : lines) {
     std::vector<engine::InputEvent> events;
@@ -258,6 +261,27 @@ struct ApplicationWatcher : engine::Component {
   void OnFocusChange(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
   void OnPauseChange(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
 };
+
+TEST_F(InputTest, FrameTimesAreRecordedFirstInTheirFrameAndTakenOutForTheLoop) {
+  const std::string path = dataDir + "/timed.jsonl";
+  input->RecordTo(path);
+  input->RecordFrameTimes(true);
+  Script(R"({"frame": 2, "key": "W"})");
+  engine->Step(0.02f);
+  engine->Step(0.0125f);
+  std::string error;
+  ASSERT_TRUE(input->SaveRecording(error)) << error;
+  std::vector<engine::InputEvent> events;
+  ASSERT_TRUE(engine::InputScript::Load(path, events, error)) << error;
+  EXPECT_EQ(engine::Files::ReadAll(path).value_or(""), R"({"frame": 1, "dt": 0.02}
+{"frame": 2, "dt": 0.0125}
+{"frame": 2, "key": "W"}
+{"frame": 2, "quit": true}
+)");
+  EXPECT_EQ(engine::InputScript::TakeFrameTimes(events), (std::vector<float>{0.02f, 0.0125f}));
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, engine::InputEventKind::Key);
+}
 
 TEST_F(InputTest, ScreenFocusAndPauseEventsReachTheScreenAndTheHooks) {
   auto* renderer = engine->AddModule<engine::Renderer>();

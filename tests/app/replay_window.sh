@@ -1,0 +1,27 @@
+#!/bin/sh
+# A window run timed by the clock (no --dt) records its frame times with its input, so replaying
+# the recording headless gives the same log and data files byte for byte.
+#   replay_window.sh PAWTRAIL INPUT_SCRIPT DIR
+set -eu
+game=$1
+script=$2
+dir=$3
+rm -rf "$dir"
+mkdir -p "$dir/window" "$dir/headless"
+fail() { echo "replay_window: $*"; exit 1; }
+
+"$game" --frames 100 --now 1700000000 --data-dir "$dir/window" --input "$script" --record "$dir/recording.jsonl" \
+  >"$dir/window/log" 2>&1 || fail "the window run exited with $?"
+grep -q '^{"frame": 100, "dt": ' "$dir/recording.jsonl" || fail "the frame times were not recorded"
+grep -q '"progression_start"' "$dir/window/log" || fail "the window run did not start the level"
+
+"$game" --headless --now 1700000000 --data-dir "$dir/headless" --replay "$dir/recording.jsonl" \
+  >"$dir/headless/log" 2>&1 || fail "the replay exited with $?"
+# The log names the data folder; the rest must match.
+sed "s#$dir/window#DATA#g" "$dir/window/log" >"$dir/window.log"
+sed "s#$dir/headless#DATA#g" "$dir/headless/log" >"$dir/headless.log"
+cmp "$dir/window.log" "$dir/headless.log" || fail "the replay logged otherwise"
+for f in $(cd "$dir/window" && ls | grep -v '^log$'); do
+  cmp "$dir/window/$f" "$dir/headless/$f" || fail "$f differs between the window run and its replay"
+done
+echo "replay_window: the window run timed by the clock and its headless replay match"
