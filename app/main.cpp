@@ -7,11 +7,14 @@
 // `--screen NAME` opens a screen over it (the panel's class name); `--print-course` prints
 // that level's course, one section per line, and exits; `--camera-z Z` moves the main camera Z
 // units up the course once the level is in, to look at a stretch of it. `--scene NAME`
-// starts from another scene than "Startup" (a showcase of models, say).
+// starts from another scene than "Startup" (a showcase of models, say). `--autoplay` lets the bot
+// (game/bot) play; `--levels A..B` starts at level A, reports each level of the range on standard
+// output and stops after level B, with exit status 0 only when every one was won.
 #include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <csignal>
+#include <optional>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -33,6 +36,8 @@
 #include "engine/platform/wall_clock.hpp"
 #include "engine/render/camera.hpp"
 #include "engine/render/renderer.hpp"
+#include "game/bot/bot.hpp"
+#include "game/bot/level_runs.hpp"
 
 namespace {
 
@@ -106,6 +111,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "pawtrail: --screenshot needs --frames N (N at least 1): the last frame is written\n");
     return 2;
   }
+  if (options->levels && options->level) {
+    std::fprintf(stderr, "pawtrail: --levels names the first level already; give it without --level\n%s\n", app::UsageLine());
+    return 2;
+  }
+  if (options->levels) options->level = options->levels->first;
   if (!options->dataDir.empty()) engine::DataFolder::SetOverride(options->dataDir);
 
   engine::EngineOptions eo;
@@ -163,10 +173,18 @@ int main(int argc, char** argv) {
   const float fixedDt = options->dt.value_or(1.0f / 60.0f);
   if (options->printCourse) return PrintCourse(engine, levelStart, fixedDt);
 
-  // Headless without --frames runs for a few seconds (a replay, to the recording's end); a window
-  // runs until it is closed.
+  std::optional<bot::Bot> player;
+  if (options->autoplay) player.emplace(*input);
+  std::optional<bot::LevelRuns> runs;
+  if (options->levels) {
+    runs.emplace(options->levels->first, options->levels->second, stdout);
+    if (player) runs->reasons = [&player] { return player->Trouble(); };
+  }
+
+  // Headless without --frames runs for a few seconds (a replay, to the recording's end; a range
+  // of levels, until its end); a window runs until it is closed.
   const bool headless = options->headless;
-  const int frames = options->frames.value_or(headless && !replayEnds ? 300 : -1);
+  const int frames = options->frames.value_or(headless && !replayEnds && !runs ? 300 : -1);
   const bool realTime = !options->dt && !headless;
   input->RecordFrameTimes(realTime || !replayFrameTimes.empty());
   auto last = app::FrameClock::now();
@@ -185,6 +203,12 @@ int main(int argc, char** argv) {
     if (!options->screenshot.empty() && i == frames - 1) renderer->RequestScreenshot(options->screenshot);
     engine.Step(dt);
     levelStart.AfterFrame();
+    // The bot first, so that what it saw this frame is there to explain a level lost in it.
+    if (player) player->AfterFrame();
+    if (runs) {
+      runs->AfterFrame();
+      if (runs->Finished()) break;
+    }
     if (!startScreen.empty() && !screenOpened && (loadAtStart ? levelStart.Instantiated() : GameAnnounced())) {
       screenOpened = true;
       screens::OpenScreen(startScreen);
@@ -211,5 +235,6 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Screenshot written to " + options->screenshot);
   }
+  if (runs && !(runs->Finished() && runs->AllWon())) return 1;
   return 0;
 }

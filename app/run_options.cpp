@@ -28,7 +28,7 @@ bool ParseFloat(const std::string& s, float& out) {
 const char* UsageLine() {
   return "usage: pawtrail [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--now UNIX] "
          "[--level N] [--seed N] [--input FILE] [--record FILE] [--replay FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z] "
-         "[--scene NAME] [--screen NAME]";
+         "[--scene NAME] [--screen NAME] [--autoplay] [--levels A..B]";
 }
 
 const char* HelpText() {
@@ -51,7 +51,10 @@ const char* HelpText() {
          "  --print-course      print the level's course, one section per line, and exit\n"
          "  --camera-z Z        move the main camera Z units up the course once the level is in\n"
          "  --scene NAME        start from this scene instead of \"Startup\"\n"
-         "  --screen NAME       open this screen over the level once it is in\n";
+         "  --screen NAME       open this screen over the level once it is in\n"
+         "  --autoplay          the bot plays, through touches on the joystick and the screens' buttons\n"
+         "  --levels A..B       play levels A to B in order, one line each and a summary on standard output;\n"
+         "                      exit status 0 only when every one was won\n";
 }
 
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {
@@ -80,6 +83,18 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
         return std::nullopt;
       }
       o.cameraZ = f;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--levels") {
+      if (!value(v)) return std::nullopt;
+      const size_t dots = v.find("..");
+      int64_t last = 0;
+      if (dots == std::string::npos || !ParseInt64(v.substr(0, dots), n) || !ParseInt64(v.substr(dots + 2), last) ||
+          n < 0 || last < n || last > 1000000) {
+        error = "--levels takes a range of level numbers A..B (0 <= A <= B), not \"" + v + "\"";
+        return std::nullopt;
+      }
+      o.levels = std::make_pair(static_cast<int>(n), static_cast<int>(last));
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {

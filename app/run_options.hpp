@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -25,6 +26,9 @@ struct RunOptions {
   std::string screen;
   std::string scene = "Startup";  // the first scene: another one shows content on its own
   bool help = false;
+  // The bot plays (game/bot); --levels A..B plays levels A to B in order and reports each.
+  bool autoplay = false;
+  std::optional<std::pair<int, int>> levels;
 };
 
 // Parses the arguments (without the program name). On a bad option or value, returns nothing

@@ -1,0 +1,51 @@
+#pragma once
+// A park hazard that hurts dogs (a cyclist, a mower, a beach ball) as a player comes to know it:
+// it goes round or to and fro along its own track at an even pace, so once it has been seen on
+// its track, where it will be in a few seconds is plain. The track is the hazard's path in world
+// space; the tracker keeps where along it the hazard is (a fraction of its length, and which way
+// it goes on a to-and-fro track), checks that against what it sees from time to time, and
+// answers where the hazard will be `seconds` from now.
+#include <optional>
+
+#include "engine/core/math.hpp"
+#include "engine/core/object.hpp"
+#include "engine/tween/path.hpp"
+
+namespace engine {
+class PathFollower;
+}
+class Obstacle;
+
+namespace bot {
+
+class HazardTrack {
+ public:
+  // Reads the hazard's track where it stands now; false for one without a path to follow.
+  bool See(Obstacle& obstacle);
+  // Moves the tracker on by a frame and, every so often, squares it with the hazard's position.
+  void Update(float dt);
+
+  bool Alive() const { return static_cast<bool>(_obstacle); }
+  engine::Vec3 Position() const { return _position; }
+  // Where it will be, going on along its track.
+  engine::Vec3 At(float seconds) const;
+  // The band of the course its track covers, along z.
+  float NearZ() const { return _nearZ; }
+  float FarZ() const { return _farZ; }
+
+ private:
+  float Advance(float fraction, float& direction, float seconds) const;
+  void Resync();
+
+  engine::Ref<Obstacle> _obstacle;
+  engine::Ref<engine::PathFollower> _follower;
+  std::optional<engine::Path> _path;
+  float _duration = 1;
+  bool _yoyo = false;
+  float _fraction = 0, _direction = 1;
+  engine::Vec3 _position;
+  float _nearZ = 0, _farZ = 0;
+  int _framesToResync = 0;
+};
+
+}  // namespace bot
