@@ -17,9 +17,10 @@ grep -q '"progression_start"' "$dir/window/log" || fail "the window run did not 
 
 "$game" --headless --now 1700000000 --data-dir "$dir/headless" --replay "$dir/recording.jsonl" \
   >"$dir/headless/log" 2>&1 || fail "the replay exited with $?"
-# The log names the data folder; the rest must match.
-sed "s#$dir/window#DATA#g" "$dir/window/log" >"$dir/window.log"
-sed "s#$dir/headless#DATA#g" "$dir/headless/log" >"$dir/headless.log"
+# The log's lines (a sanitizer build adds a report of its own about the window's driver at exit);
+# they name the data folder, the rest must match.
+grep '^\[' "$dir/window/log" | sed "s#$dir/window#DATA#g" >"$dir/window.log"
+grep '^\[' "$dir/headless/log" | sed "s#$dir/headless#DATA#g" >"$dir/headless.log"
 cmp "$dir/window.log" "$dir/headless.log" || fail "the replay logged otherwise"
 for f in $(cd "$dir/window" && ls | grep -v '^log$'); do
   cmp "$dir/window/$f" "$dir/headless/$f" || fail "$f differs between the window run and its replay"
