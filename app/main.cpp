@@ -144,7 +144,9 @@ int main(int argc, char** argv) {
     input->IgnoreLiveInput(true);
   }
   if (!options->record.empty()) {
-    input->RecordTo(options->record);
+    const std::string shaping = app::ShapingOptions(args);
+    input->RecordTo(options->record, "pawtrail --replay FILE" + (shaping.empty() ? "" : " " + shaping) +
+                                         " repeats this run from the same starting data folder");
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
   }

@@ -1,5 +1,6 @@
 #include "app/run_options.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 
@@ -36,7 +37,7 @@ const char* HelpText() {
          "  --frames N          stop after N frames\n"
          "  --dt SECONDS        fixed frame time (deterministic; 1/60 headless by default)\n"
          "  --data-dir DIR      keep preferences, player data and analytics in DIR\n"
-         "  --now UNIX          the wall clock at the start, in Unix seconds; it then runs with game time\n"
+         "  --now UNIX          the wall clock at the start, in Unix seconds; it then goes on with the frames\n"
          "  --level N           start level N instead of the start menu\n"
          "  --seed N            seed of the shared random generator\n"
          "  --input FILE        play an input script (JSON lines, see engine/input/input_script.hpp) on top\n"
@@ -46,7 +47,7 @@ const char* HelpText() {
          "  --replay FILE       play a recording in place of the devices (their input is ignored; closing\n"
          "                      the window still stops it) until the frame its run stopped at. With the\n"
          "                      same --seed, --now and --dt (a window run timed by the clock brings its\n"
-         "                      frame times along) from the same data it repeats the recorded run\n"
+         "                      frame times along), from the same starting data, it repeats the run\n"
          "  --screenshot FILE   write the last frame as a PNG (needs a window and --frames)\n"
          "  --print-course      print the level's course, one section per line, and exit\n"
          "  --camera-z Z        move the main camera Z units up the course once the level is in\n"
@@ -55,6 +56,18 @@ const char* HelpText() {
          "  --autoplay          the bot plays, through touches on the joystick and the screens' buttons\n"
          "  --levels A..B       play levels A to B in order, one line each and a summary on standard output;\n"
          "                      exit status 0 only when every one was won\n";
+}
+
+std::string ShapingOptions(const std::vector<std::string>& args) {
+  static const char* const kShaping[] = {"--dt",    "--now",    "--seed",     "--level",
+                                         "--levels", "--scene", "--screen", "--camera-z"};
+  std::string out;
+  for (size_t i = 0; i + 1 < args.size(); ++i)
+    if (std::find(std::begin(kShaping), std::end(kShaping), args[i]) != std::end(kShaping)) {
+      out += (out.empty() ? "" : " ") + args[i] + " " + args[i + 1];
+      ++i;
+    }
+  return out;
 }
 
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {

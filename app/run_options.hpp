@@ -37,5 +37,8 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
 const char* UsageLine();
 // What each option does, one line each, for --help.
 const char* HelpText();
+// The options among `args` that shape a run besides its input (frame time, clock, seed, where it
+// starts), as a recording's note says how to replay it: "--dt 0.0166 --seed 7 --levels 0..1".
+std::string ShapingOptions(const std::vector<std::string>& args);
 
 }  // namespace app

@@ -33,7 +33,9 @@ void InputModule::AddScript(std::vector<InputEvent> events) {
   }
 }
 
-void InputModule::RecordTo(const std::string& path) { _recorder = std::make_unique<InputRecorder>(path); }
+void InputModule::RecordTo(const std::string& path, const std::string& note) {
+  _recorder = std::make_unique<InputRecorder>(path, note);
+}
 
 bool InputModule::SaveRecording(std::string& error) {
   return !_recorder || _recorder->Save(_frame, error);

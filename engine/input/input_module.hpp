@@ -58,8 +58,8 @@ class InputModule : public Module {
   void Apply(const InputEvent& e);
 
   // From now on every event received is kept, and written to `path` by SaveRecording (or, should
-  // the run end without it, when the module goes).
-  void RecordTo(const std::string& path);
+  // the run end without it, when the module goes), after `note` as comment lines.
+  void RecordTo(const std::string& path, const std::string& note = {});
   bool IsRecording() const { return _recorder != nullptr; }
   // Writes the recording, ended by a quit after the current frame. False with the reason.
   bool SaveRecording(std::string& error);

@@ -5,6 +5,16 @@
 
 namespace engine {
 
+InputRecorder::InputRecorder(std::string path, const std::string& note) : _path(std::move(path)) {
+  size_t start = 0;
+  while (start < note.size()) {
+    size_t end = note.find('\n', start);
+    if (end == std::string::npos) end = note.size();
+    _text += "# " + note.substr(start, end - start) + "\n";
+    start = end + 1;
+  }
+}
+
 void InputRecorder::Add(const InputEvent& event, uint64_t frame) {
   _text += InputScript::Format(event, frame);
   _text += '\n';

@@ -12,7 +12,8 @@ namespace engine {
 
 class InputRecorder {
  public:
-  explicit InputRecorder(std::string path) : _path(std::move(path)) {}
+  // `note` (may be empty) heads the file as comment lines: how to replay it, say.
+  explicit InputRecorder(std::string path, const std::string& note = {});
 
   void Add(const InputEvent& event, uint64_t frame);
   // Ends the recording with a quit after `lastFrame` (unless it ends with one already), so a
