@@ -40,7 +40,7 @@ class Bot {
 
   void AfterFrame();
   // Why the current level is going badly, for the report; empty when nothing is known.
-  const std::string& Trouble() const { return _trouble; }
+  std::string Trouble() const;
 
  private:
   enum class Phase { Collect, Approach, Wait, Cross, Home };
@@ -53,7 +53,16 @@ class Bot {
   bool InStretch(float z, int stretch) const;
   // The next thing to walk to in this stretch; false when none is left.
   bool NextTarget(int stretch, engine::Vec3& target);
-  void SteerTowards(const engine::Vec3& target, bool avoidHazards);
+  bool ChainAcrossHazardWay() const;
+  // Whether a point lies on the way a hazard goes.
+  bool OnHazardWay(const engine::Vec3& p) const;
+  void SteerTowards(const engine::Vec3& goal, bool avoidHazards);
+  // Where to head for on the way to `target` so as to pass ring hazards beside their rings.
+  engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target);
+  struct Sides {
+    float left = -60, right = 60;
+  };
+  Sides VisibleSides();
   void SteerWorld(engine::Vec3 direction);
   // Reads where the hazards near the chain will be over the next seconds.
   void ForeseeHazards();
@@ -78,12 +87,17 @@ class Bot {
   std::vector<ChainMember> _chain;
   std::vector<LaneSeen> _laneScratch;
   Trail _trail;
-  static constexpr int kSamples = 17;
+  static constexpr int kSamples = 31;
   static constexpr float kSampleStep = 0.15f;
   static constexpr int kMaxNearHazards = 6;
   std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
+  std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
   int _nearHazards = 0;
+  Sides _sides;
+  double _sidesAt = -1e9;
   engine::Ref<engine::SceneObject> _target;  // the dog or cookie walked to
+  bool _heldByHazard = false;  // the last step was a stand or a step aside for a hazard
+  float _hazardZ = 0;
   double _targetSince = 0;
   float _targetBest = 0;  // the nearest the walker came to it
   std::vector<engine::Ref<engine::SceneObject>> _givenUp;  // targets it could not reach

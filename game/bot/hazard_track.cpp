@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/collider.hpp"
 #include "engine/tween/path_follower.hpp"
 #include "game/world/obstacle.hpp"
 
@@ -28,16 +29,30 @@ bool HazardTrack::See(Obstacle& obstacle) {
   _duration = follower->duration;
   _yoyo = follower->loopType == engine::LoopType::Yoyo;
   _nearZ = _farZ = points[0].z;
+  _leftX = _rightX = points[0].x;
   for (int i = 0; i <= kSearchSteps; ++i) {
-    const float z = _path->PointAt(static_cast<float>(i) / kSearchSteps).z;
-    _nearZ = std::min(_nearZ, z);
-    _farZ = std::max(_farZ, z);
+    const engine::Vec3 p = _path->PointAt(static_cast<float>(i) / kSearchSteps);
+    _nearZ = std::min(_nearZ, p.z);
+    _farZ = std::max(_farZ, p.z);
+    _leftX = std::min(_leftX, p.x);
+    _rightX = std::max(_rightX, p.x);
+  }
+  if (const engine::Collider* body = obstacle.GetComponentInChildren<engine::Collider>()) {
+    const engine::Bounds b = body->WorldBounds();
+    _halfX = b.extents.x;
+    _halfZ = b.extents.z;
+    if (!_yoyo) _halfX = _halfZ = std::max(_halfX, _halfZ);
   }
   _position = t.Position();
   _fraction = 0;
   _direction = 1;
   Resync();
   return true;
+}
+
+bool HazardTrack::Stopped() const {
+  const Obstacle* obstacle = _obstacle.Get();
+  return obstacle && obstacle->IsPaused();
 }
 
 float HazardTrack::Advance(float fraction, float& direction, float seconds) const {

@@ -26,12 +26,22 @@ class HazardTrack {
   void Update(float dt);
 
   bool Alive() const { return static_cast<bool>(_obstacle); }
+  // Stopped by something it touches; it moves on a little after the touch ends.
+  bool Stopped() const;
   engine::Vec3 Position() const { return _position; }
   // Where it will be, going on along its track.
   engine::Vec3 At(float seconds) const;
-  // The band of the course its track covers, along z.
+  // The box of the course its track covers.
   float NearZ() const { return _nearZ; }
   float FarZ() const { return _farZ; }
+  float LeftX() const { return _leftX; }
+  float RightX() const { return _rightX; }
+  // Round and round (rather than to and fro): a walker goes round it rather than across.
+  bool Loops() const { return !_yoyo; }
+  // Half its size across the course (x) and along it (z); the larger one both ways for a hazard
+  // that turns round its ring.
+  float HalfX() const { return _halfX; }
+  float HalfZ() const { return _halfZ; }
 
  private:
   float Advance(float fraction, float& direction, float seconds) const;
@@ -44,7 +54,8 @@ class HazardTrack {
   bool _yoyo = false;
   float _fraction = 0, _direction = 1;
   engine::Vec3 _position;
-  float _nearZ = 0, _farZ = 0;
+  float _nearZ = 0, _farZ = 0, _leftX = 0, _rightX = 0;
+  float _halfX = 0.5f, _halfZ = 0.5f;
   int _framesToResync = 0;
 };
 

@@ -49,9 +49,9 @@ Verdict JudgeCrossing(std::span<const LaneSeen> lanes, std::span<const ChainMemb
       const float kf = static_cast<float>(k);
       const float speed = k == 0 ? plan.walkerSpeed : plan.dogTopSpeed;
       const float enter = std::max(0.0f, (near - chain[k].z) / speed);
-      // Its place in the trail, a little loose, and a lag for each dog to set off.
-      const float trailZ = walkerZ - kf * plan.spacing * 1.15f;
-      const float leave = std::max(enter, (far - std::min(trailZ, chain[k].z)) / plan.walkerSpeed + 0.15f * kf);
+      // Its place in the walking chain, or where it stands now if that is farther back.
+      const float trailZ = walkerZ - kf * plan.spacing;
+      const float leave = std::max(enter, (far - std::min(trailZ, chain[k].z)) / plan.walkerSpeed);
       in = std::min(in, enter);
       out = std::max(out, leave);
     }

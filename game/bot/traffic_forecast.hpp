@@ -5,9 +5,9 @@
 // shortest gap the lane has shown after the last car that came out of it.
 //
 // The chain walks the walker's line: member 0 is the walker, member k the k-th dog behind it,
-// which reaches a lane no sooner than at a dog's top speed and leaves it no later than its place
-// in the trail allows at the walker's pace, with a little lag per dog. Pure arithmetic on plain
-// values, so it is tested on its own.
+// which reaches a lane no sooner than at a dog's top speed and leaves it once the walker is its
+// place in the walking chain ahead of the lane's far edge (a walking chain stretches to about
+// twice the gap it keeps standing). Pure arithmetic on plain values, so it is tested on its own.
 #include <span>
 #include <vector>
 
@@ -38,10 +38,10 @@ struct ChainMember {
 struct CrossingPlan {
   float walkerSpeed = 5;
   float dogTopSpeed = 6;
-  float spacing = 1.5f;     // trail gap between members
+  float spacing = 2.8f;     // trail gap between walking members
   float dogHalfLength = 0.45f;
-  float sideMargin = 0.9f;  // across the lane, beside the chain's column
-  float timeMargin = 0.35f; // seconds kept free before and after a car
+  float sideMargin = 0.7f;  // across the lane, beside the chain's column
+  float timeMargin = 0.3f;  // seconds kept free before and after a car
 };
 
 struct Verdict {

@@ -11,7 +11,7 @@ namespace bot {
 class Trail {
  public:
   static constexpr float kSpacing = 0.3f;
-  static constexpr int kCapacity = 96;  // about 29 units of way: a long chain
+  static constexpr int kCapacity = 160;  // about 48 units of way: a long walking chain
 
   void Clear() { _count = 0; }
   // The walker now; a point is kept once it is kSpacing from the last one kept.
