@@ -95,8 +95,9 @@ int main(int argc, char** argv) {
     std::printf("%s\n%s", app::UsageLine(), app::HelpText());
     return 0;
   }
-  if (!options->replay.empty() && !options->inputScript.empty()) {
-    std::fprintf(stderr, "pawtrail: --replay plays a recording alone; give it without --input\n%s\n", app::UsageLine());
+  if (!options->replay.empty() && (!options->inputScript.empty() || options->autoplay)) {
+    std::fprintf(stderr, "pawtrail: --replay plays a recording alone; give it without --input and --autoplay\n%s\n",
+                 app::UsageLine());
     return 2;
   }
   if (!options->record.empty() && !engine::Files::IsDirectory(FolderOf(options->record))) {

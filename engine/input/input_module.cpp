@@ -75,6 +75,7 @@ void InputModule::OnPollEvents() {
   BeginFrame();
   ApplyDueScriptEvents();
   PumpPlatformEvents();
+  if (_recorder) _recorder->Flush();
   for (VirtualJoystick* j : ActiveList<VirtualJoystick>::All()) j->UpdateFromInput(*this);
 }
 

@@ -1,5 +1,8 @@
 #include "engine/input/input_recorder.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "engine/input/input_script.hpp"
 #include "engine/platform/files.hpp"
 
@@ -15,10 +18,27 @@ InputRecorder::InputRecorder(std::string path, const std::string& note) : _path(
   }
 }
 
+InputRecorder::~InputRecorder() {
+  if (_partial >= 0) ::close(_partial);
+}
+
 void InputRecorder::Add(const InputEvent& event, uint64_t frame) {
   _text += InputScript::Format(event, frame);
   _text += '\n';
   _endsWithQuit = event.kind == InputEventKind::Quit;
+}
+
+void InputRecorder::Flush() {
+  if (_saved || _flushed == _text.size()) return;
+  if (_partial < 0) {
+    _partial = ::open((_path + ".partial").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0644);
+    if (_partial < 0) return;  // only the safety net is lost; the recording is still written at the end
+  }
+  while (_flushed < _text.size()) {
+    const ssize_t n = ::write(_partial, _text.data() + _flushed, _text.size() - _flushed);
+    if (n <= 0) return;
+    _flushed += static_cast<size_t>(n);
+  }
 }
 
 bool InputRecorder::Save(uint64_t lastFrame, std::string& error) {
@@ -32,6 +52,11 @@ bool InputRecorder::Save(uint64_t lastFrame, std::string& error) {
     return false;
   }
   _saved = true;
+  if (_partial >= 0) {
+    ::close(_partial);
+    _partial = -1;
+    Files::Remove(_path + ".partial");
+  }
   return true;
 }
 

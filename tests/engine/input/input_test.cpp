@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 
 #include "engine/input/haptics.hpp"
@@ -224,8 +225,13 @@ TEST_F(InputTest, ARecordingHoldsWhatTheFramesReceivedAndEndsWithTheLastFrame) {
   lift.frame = 5;
   input->AddScript({still, lift});
   StepFrames(6);
+  // Until it is saved, what a crash would leave: every frame so far, without the end.
+  const std::string partial = engine::Files::ReadAll(path + ".partial").value_or("");
+  EXPECT_EQ(std::count(partial.begin(), partial.end(), '\n'), 6) << partial;
+  EXPECT_FALSE(engine::Files::Exists(path));
   std::string error;
   ASSERT_TRUE(input->SaveRecording(error)) << error;
+  EXPECT_FALSE(engine::Files::Exists(path + ".partial"));
   const std::string expected = R"({"frame": 1, "touch": 0, "phase": "began", "x": 270, "y": 200}
 {"frame": 2, "touch": 0, "phase": "moved", "x": 280.5, "y": 200}
 {"frame": 3, "key": "Space"}
