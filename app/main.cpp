@@ -139,15 +139,18 @@ int main(int argc, char** argv) {
       return 2;
     }
     replayFrameTimes = engine::InputScript::TakeFrameTimes(events);
+    // On standard error only, so the log stays comparable with the recorded run's.
+    const auto recorded = app::RecordedShapingOptions(engine::Files::ReadAll(options->replay).value_or(""));
+    if (recorded && *recorded != app::ShapingOptions(args))
+      std::fprintf(stderr, "pawtrail: warning: %s was recorded with \"%s\", this replay runs with \"%s\", so it may not repeat the run\n",
+                   options->replay.c_str(), recorded->c_str(), app::ShapingOptions(args).c_str());
     replayEnds = std::any_of(events.begin(), events.end(),
                              [](const engine::InputEvent& e) { return e.kind == engine::InputEventKind::Quit; });
     input->AddScript(std::move(events));
     input->IgnoreLiveInput(true);
   }
   if (!options->record.empty()) {
-    const std::string shaping = app::ShapingOptions(args);
-    input->RecordTo(options->record, "pawtrail --replay FILE" + (shaping.empty() ? "" : " " + shaping) +
-                                         " repeats this run from the same starting data folder");
+    input->RecordTo(options->record, app::ReplayNote(args));
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
   }

@@ -58,16 +58,39 @@ const char* HelpText() {
          "                      exit status 0 only when every one was won\n";
 }
 
+namespace {
+constexpr const char* kNoteStart = "# pawtrail --replay FILE";
+constexpr const char* kNoteEnd = " repeats this run from the same starting data folder";
+}  // namespace
+
 std::string ShapingOptions(const std::vector<std::string>& args) {
-  static const char* const kShaping[] = {"--dt",    "--now",    "--seed",     "--level",
-                                         "--levels", "--scene", "--screen", "--camera-z"};
+  static const char* const kShaping[] = {"--levels", "--level", "--scene",  "--screen",
+                                         "--camera-z", "--dt", "--now", "--seed"};
   std::string out;
-  for (size_t i = 0; i + 1 < args.size(); ++i)
-    if (std::find(std::begin(kShaping), std::end(kShaping), args[i]) != std::end(kShaping)) {
-      out += (out.empty() ? "" : " ") + args[i] + " " + args[i + 1];
-      ++i;
-    }
+  for (const char* name : kShaping) {
+    // The last one given counts, as in ParseRunOptions.
+    const std::string* value = nullptr;
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+      if (args[i] == name) value = &args[++i];
+    if (value) out += (out.empty() ? "" : " ") + std::string(name) + " " + *value;
+  }
   return out;
+}
+
+std::string ReplayNote(const std::vector<std::string>& args) {
+  const std::string shaping = ShapingOptions(args);
+  return std::string(kNoteStart + 2) + (shaping.empty() ? "" : " " + shaping) + kNoteEnd;
+}
+
+std::optional<std::string> RecordedShapingOptions(const std::string& recording) {
+  const std::string first = recording.substr(0, recording.find('\n'));
+  const std::string start = kNoteStart, end = kNoteEnd;
+  if (first.rfind(start, 0) != 0 || first.size() < start.size() + end.size() ||
+      first.compare(first.size() - end.size(), end.size(), end) != 0)
+    return std::nullopt;
+  std::string shaping = first.substr(start.size(), first.size() - start.size() - end.size());
+  if (!shaping.empty() && shaping[0] == ' ') shaping.erase(0, 1);
+  return shaping;
 }
 
 std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, std::string& error) {

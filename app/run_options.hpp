@@ -37,8 +37,12 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
 const char* UsageLine();
 // What each option does, one line each, for --help.
 const char* HelpText();
-// The options among `args` that shape a run besides its input (frame time, clock, seed, where it
-// starts), as a recording's note says how to replay it: "--dt 0.0166 --seed 7 --levels 0..1".
+// The options among `args` that shape a run besides its input (where it starts, frame time,
+// clock, seed), in a fixed order: "--levels 0..1 --dt 0.0166 --seed 7".
 std::string ShapingOptions(const std::vector<std::string>& args);
+// A recording's first line (without "# "): how to replay it, with those options.
+std::string ReplayNote(const std::vector<std::string>& args);
+// The options a recording's first line names; nothing when it has no such line.
+std::optional<std::string> RecordedShapingOptions(const std::string& recording);
 
 }  // namespace app

@@ -33,6 +33,11 @@ for f in log player_data.json preferences.json analytics.jsonl; do
 done
 cmp "$dir/recording.jsonl" "$dir/again.jsonl" || fail "the replay recorded other input than it played"
 
+# Replayed with other options than its run had, it says so (the first line of the recording names them).
+"$game" --headless --frames 1 --data-dir "$dir/other" --replay "$dir/recording.jsonl" 2>&1 |
+  grep -q 'recorded with "--dt 0.0166 --now 1700000000 --seed 11", this replay runs with ""' ||
+  fail "a replay with other options did not warn"
+
 printf '%s\n' '{"frame": 1, "key": "W"}' '{"frame": 2, "touch": 0, "phase": "began"}' >"$dir/bad.jsonl"
 mkdir -p "$dir/bad"
 status=0
