@@ -46,6 +46,13 @@ constexpr float kTrail = 0.5f;
 // What a patient player waits at a kerb, on average and in the worst of twenty crossings.
 constexpr float kMeanWaitAtMost = 20;
 constexpr float kLongWaitAtMost = 60;
+// The sanitizer build runs some ten times slower; it looks at every seventh level, which still
+// takes each level template many times over.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kLevelStep = 7;
+#else
+constexpr int kLevelStep = 1;
+#endif
 
 // One lane of a road as its spawner makes it: where it lies across the course, how often and how
 // fast cars come, and their sizes (length along the lane, width across it).
@@ -149,12 +156,13 @@ TEST_F(ShippedLevels, EveryLevelCanBeWonByACarefulWalker) {
   std::map<std::string, Course> courses;  // the hardest of each level template, by its name
   int loaded = 0;
   const auto count = loader->OnLevelLoaded.Add([&] { ++loaded; });
-  for (int level = 0; level < 1000; ++level) {
+  for (int level = 0; level < 1000; level += kLevelStep) {
     SCOPED_TRACE("level " + std::to_string(level));
     progression->SetCurrentLevel(level);
     loader->Load(level);
-    for (int f = 0; f < 200 && loaded == level; ++f) StepFrames(1);
-    ASSERT_EQ(loaded, level + 1) << "loaded";
+    const int before = loaded;
+    for (int f = 0; f < 200 && loaded == before; ++f) StepFrames(1);
+    ASSERT_EQ(loaded, before + 1) << "loaded";
     engine::SceneObject* zoneObject = engine->FindWithTag("GoalZone");
     ASSERT_NE(zoneObject, nullptr);
     auto* zone = zoneObject->GetComponent<GoalZone>();
