@@ -132,6 +132,8 @@ int main(int argc, char** argv) {
   }
   bool replayEnds = false;  // the recording says where its run stopped
   std::vector<float> replayFrameTimes;  // by frame, from a run timed by the clock; -1: none
+  engine::RendererOptions ro;
+  ro.headless = options->headless;
   if (!options->replay.empty()) {
     std::vector<engine::InputEvent> events;
     if (!engine::InputScript::Load(options->replay, events, error)) {
@@ -146,6 +148,13 @@ int main(int argc, char** argv) {
                    options->replay.c_str(), recorded->c_str(), app::ShapingOptions(args).c_str());
     replayEnds = std::any_of(events.begin(), events.end(),
                              [](const engine::InputEvent& e) { return e.kind == engine::InputEventKind::Quit; });
+    // Headless, the screen has the recorded window's size from the start, while the scene loads,
+    // as the window had it.
+    for (const engine::InputEvent& e : events)
+      if (e.frame == 1u && e.kind == engine::InputEventKind::ScreenSize) {
+        ro.headlessWidth = e.width;
+        ro.headlessHeight = e.height;
+      }
     input->AddScript(std::move(events));
     input->IgnoreLiveInput(true);
   }
@@ -154,8 +163,6 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, StopOnSignal);
     std::signal(SIGTERM, StopOnSignal);
   }
-  engine::RendererOptions ro;
-  ro.headless = options->headless;
   auto* renderer = engine.AddModule<engine::Renderer>(ro);
   if (!options->headless && !renderer->HasWindow()) {
     std::fprintf(stderr, "pawtrail: %s (use --headless to run without a window)\n", renderer->WindowError().c_str());
