@@ -27,7 +27,9 @@ namespace bot {
 namespace {
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kArrived = 0.3f;
-constexpr float kKerbGap = 1.0f;       // between the walker and the first lane's edge while waiting
+// Between the walker and the first lane's edge while waiting: dogs crowding round a walker that
+// stands come up to a dog's length past it.
+constexpr float kKerbGap = 2.0f;
 constexpr float kLineUp = 3.0f;        // straight walk to the kerb, so the chain falls in behind
 constexpr float kSettleTime = 0.8f;    // standing at the kerb before judging the traffic
 constexpr float kHazardSafe = 0.7f;    // room kept between a hazard and a dog (or the walker)
@@ -339,8 +341,11 @@ Bot::Sides Bot::VisibleSides() {
 
 bool Bot::ChainAcrossHazardWay() const {
   // The walker is over a to-and-fro hazard's way and dogs are still on it: like a road, it is
-  // walked off straight, whatever comes next.
+  // walked off straight, whatever comes next, short of a road's kerb.
   const float walkerZ = _chain.empty() ? 0 : _chain[0].z;
+  const auto& roads = _view.Roads();
+  if (_road < static_cast<int>(roads.size()) && walkerZ > roads[static_cast<size_t>(_road)].nearZ - kKerbGap - 0.5f)
+    return false;
   for (const HazardTrack& hazard : _view.Hazards()) {
     if (!hazard.Alive() || hazard.Loops()) continue;
     const float band = hazard.HalfZ() + kDogHalfSize + kHazardSafe;
@@ -424,6 +429,11 @@ void Bot::Walk(double now) {
       const Road& road = roads[static_cast<size_t>(_road)];
       const float kerbZ = road.nearZ - kKerbGap;
       const float lineUpZ = kerbZ - kLineUp;
+      if (at.z > kerbZ + 0.3f) {
+        // Past the kerb (a cookie or a hazard took it there): back to it first.
+        SteerTowards({at.x, 0, kerbZ}, false);
+        return;
+      }
       if (at.z < lineUpZ - 0.3f) {
         SteerTowards({_crossX, 0, lineUpZ}, true);
         return;
@@ -442,8 +452,8 @@ void Bot::Walk(double now) {
       return;
     }
     case Phase::Wait: {
-      SteerWorld({});
       const Road& road = roads[static_cast<size_t>(_road)];
+      SteerWorld({});
       if (now - _waitingSince < kSettleTime) return;
       _view.SeeRoad(road, now, _laneScratch);
       const Verdict verdict = JudgeCrossing(_laneScratch, _chain, CrossingPlan{});

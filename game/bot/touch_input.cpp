@@ -12,7 +12,7 @@ namespace bot {
 namespace {
 constexpr int kFinger = 0;
 // The thumb rests low in the middle of the screen, clear of the heads-up display's buttons.
-constexpr float kBaseX = 0.5f, kBaseY = 0.22f;
+constexpr float kBaseX = 0.5f, kBaseY = 0.13f;
 constexpr float kReachOfRadius = 0.85f;
 
 uint64_t NextFrame() {

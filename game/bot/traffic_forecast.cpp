@@ -69,6 +69,7 @@ Verdict JudgeCrossing(std::span<const LaneSeen> lanes, std::span<const ChainMemb
     for (const CarSeen& car : lane.cars)
       if (blocks(CarOverColumn(car.x, car.halfLength, lane.direction, lane.speed, left, right))) return verdict;
     // Cars still to come out of the lane's start, the soonest each can be there.
+    if (lane.nextCarIn <= 0 && !plan.expectDueCars) continue;
     for (float t = std::max(0.0f, lane.nextCarIn); t <= out; t += std::max(lane.minGap, 0.5f)) {
       Window w = CarOverColumn(lane.startX, lane.unseenHalfLength, lane.direction, lane.speed, left, right);
       w.from += t;

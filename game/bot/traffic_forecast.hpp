@@ -1,8 +1,10 @@
 #pragma once
 // Whether a walk straight across a road, starting now, keeps every member of the chain clear of
-// the cars, as a careful walker judges it at the kerb: each car seen is carried along its lane at
-// its speed, and a car not yet in sight is expected at the lane's start no sooner than the
-// shortest gap the lane has shown after the last car that came out of it.
+// the cars, as a careful walker judges it at the kerb: each car on the road is carried along its
+// lane at its speed, and the lane's rhythm is kept in mind: after a car has come out, the next
+// comes no sooner than the shortest gap the lane shows. Once that gap has passed the next car is
+// due at any moment; how long it takes is nobody's to know, so from then on the lane is judged
+// by the cars on it (`expectDueCars` judges it as if one came out now).
 //
 // The chain walks the walker's line: member 0 is the walker, member k the k-th dog behind it,
 // which reaches a lane no sooner than at a dog's top speed and leaves it once the walker is its
@@ -42,6 +44,7 @@ struct CrossingPlan {
   float dogHalfLength = 0.45f;
   float sideMargin = 0.7f;  // across the lane, beside the chain's column
   float timeMargin = 0.3f;  // seconds kept free before and after a car
+  bool expectDueCars = false;
 };
 
 struct Verdict {

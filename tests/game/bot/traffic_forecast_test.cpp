@@ -46,11 +46,17 @@ TEST(TrafficForecast, CarsSeenAlongTheLane) {
 
 TEST(TrafficForecast, ACarYetToComeOutOfTheLane) {
   Kerb kerb;
-  kerb.lane.startX = -12;
-  kerb.lane.nextCarIn = 0;
-  EXPECT_FALSE(kerb.Judge().clear) << "a car may come out now and reach the column while the chain is on the lane";
+  kerb.lane.startX = -8;
+  kerb.lane.nextCarIn = 1;
+  EXPECT_FALSE(kerb.Judge().clear) << "the next car may come out in a second and reach the column while the chain is on the lane";
   kerb.lane.nextCarIn = 6;
   EXPECT_TRUE(kerb.Judge().clear) << "the next car cannot be out before the chain is over";
+  kerb.lane.nextCarIn = 0;
+  EXPECT_TRUE(kerb.Judge().clear) << "a car that is due may come any time: the lane is judged by the cars on it";
+  bot::CrossingPlan wary;
+  wary.expectDueCars = true;
+  std::vector<bot::LaneSeen> lanes{kerb.lane};
+  EXPECT_FALSE(bot::JudgeCrossing(lanes, kerb.chain, wary).clear) << "unless it is taken to come out now";
 }
 
 TEST(TrafficForecast, TheLongerTheChainTheLongerTheLaneStaysBusy) {
