@@ -1,5 +1,6 @@
 #pragma once
-// Input scripts: timed input events for exact replays, from tests or `pawtrail --input FILE`.
+// Input scripts: timed input events for exact replays, from tests, `pawtrail --input FILE` and
+// `pawtrail --replay FILE`.
 // JSON lines: one event object per line; blank lines and lines starting with '#' are skipped.
 // Each event has exactly one of "frame" (the 1-based frame at whose start it applies) or "time"
 // (seconds since start: the first frame whose time reaches it). Positions are screen pixels from

@@ -33,6 +33,21 @@ for f in log player_data.json preferences.json analytics.jsonl; do
 done
 cmp "$dir/recording.jsonl" "$dir/again.jsonl" || fail "the replay recorded other input than it played"
 
+# A run stopped by SIGTERM still writes its whole recording, ended where it stopped; one killed
+# outright leaves what it had in FILE.partial.
+for how in TERM KILL; do
+  "$game" --headless --frames 100000000 --dt 0.0166 --data-dir "$dir/$how" --input "$script" \
+    --record "$dir/$how.jsonl" >/dev/null 2>&1 &
+  pid=$!
+  tries=0
+  until [ -s "$dir/$how.jsonl.partial" ] || [ $tries -ge 200 ]; do sleep 0.05; tries=$((tries + 1)); done
+  kill -$how $pid
+  wait $pid || true
+done
+tail -n 1 "$dir/TERM.jsonl" | grep -q '"quit": true' || fail "a run stopped by SIGTERM left no whole recording"
+[ ! -e "$dir/TERM.jsonl.partial" ] || fail "a whole recording left its partial file behind"
+[ ! -e "$dir/KILL.jsonl" ] && [ -s "$dir/KILL.jsonl.partial" ] || fail "a killed run left no partial recording"
+
 # Replayed with other options than its run had, it says so (the first line of the recording names them).
 "$game" --headless --frames 1 --data-dir "$dir/other" --replay "$dir/recording.jsonl" 2>&1 |
   grep -q 'recorded with "--dt 0.0166 --now 1700000000 --seed 11", this replay runs with ""' ||
