@@ -350,8 +350,9 @@ bool Bot::ChainAcrossHazardWay() const {
     if (!hazard.Alive() || hazard.Loops()) continue;
     const float band = hazard.HalfZ() + kDogHalfSize + kHazardSafe;
     const float low = hazard.NearZ() - band, high = hazard.FarZ() + band;
-    if (walkerZ < high) continue;
-    for (size_t k = 1; k < _chain.size(); ++k)
+    // The walker on that way itself, or over it with dogs behind still on it.
+    if (walkerZ < low) continue;
+    for (size_t k = 0; k < _chain.size(); ++k)
       if (_chain[k].z > low - 0.5f && _chain[k].z < high && _chain[k].x > hazard.LeftX() - 2 &&
           _chain[k].x < hazard.RightX() + 2)
         return true;
