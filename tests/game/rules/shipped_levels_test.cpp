@@ -34,11 +34,11 @@
 
 namespace {
 
-// How far from the course's middle a dog can stand and still be picked up: on the reference
-// screen the side walls stand 3.65 from the middle at the walker's place, which keeps the walker's
-// centre within 3.35, and it takes a dog whose pick-up sphere (0.9, on the smallest dog 0.72)
-// touches its capsule (0.3).
-constexpr float kDogReach = 4.35f;
+// How far from the course's middle a dog may wait: clear of the side walls anywhere on the screen,
+// so that they never shove it (one shoved outwards behind the walker is out of its reach). On the
+// reference screen the walls stand 3.43 from the middle at the bottom edge, and a dog reaches
+// 0.45 from its centre.
+constexpr float kDogReach = 3.0f;
 // Half a dog's length: the most any member of the chain sticks out, kept clear of the cars.
 constexpr float kClearance = 0.45f;
 // A walking chain stretches beyond the gap its dogs keep: the breadcrumbs trail half a unit.
