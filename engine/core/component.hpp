@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "engine/core/object.hpp"
+#include "engine/core/palette_bindings.hpp"
 #include "engine/core/routine.hpp"
 
 namespace engine {
@@ -104,6 +105,9 @@ class Component : public Object {
   void CancelInvoke();
   bool IsInvoking() const;
 
+  // Colour fields that follow the palette (palette_bindings.hpp); filled by the content reader.
+  const PaletteBindings& PaletteColours() const { return _paletteColours; }
+
   // Hooks.
   virtual void OnCreate() {}
   virtual void OnActivate() {}
@@ -137,6 +141,7 @@ class Component : public Object {
   uint8_t _leftOut = 0;  // RepeatedHook bits
   bool _enabled = true;
   ComponentState _state = ComponentState::Attached;
+  PaletteBindings _paletteColours;
 };
 
 }  // namespace engine

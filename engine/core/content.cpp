@@ -40,6 +40,31 @@ std::string DefaultContentDir() {
   return ChooseContentFolder(c);
 }
 
+namespace {
+// While a component's fields are read, remembers which of its colours came from palette keys.
+class FollowPaletteColours {
+ public:
+  FollowPaletteColours(JsonReadContext& ctx, Component& c) : _ctx(ctx) {
+    const TypeInfo* type = c.Type();
+    const size_t size = type ? type->Size() : 0;
+    const auto* start = static_cast<const unsigned char*>(dynamic_cast<const void*>(&c));
+    PaletteBindings& bindings = detail::CoreAccess::PaletteColours(c);
+    _ctx.onColourRead = [start, size, &bindings](const void* colour, const std::string& key) {
+      const auto* at = static_cast<const unsigned char*>(colour);
+      // Only colours inside the component itself have an offset that holds in its copies.
+      if (at < start || at + sizeof(Color) > start + size) return;
+      bindings.Record(static_cast<uint32_t>(at - start), key);
+    };
+  }
+  ~FollowPaletteColours() { _ctx.onColourRead = nullptr; }
+  FollowPaletteColours(const FollowPaletteColours&) = delete;
+  FollowPaletteColours& operator=(const FollowPaletteColours&) = delete;
+
+ private:
+  JsonReadContext& _ctx;
+};
+}  // namespace
+
 // Reads one file's object trees; knows the file's ids for references.
 class ContentReader {
  public:
@@ -230,6 +255,7 @@ class ContentReader {
         if (!it->is_boolean()) _ctx.Fail("expected true or false");
         detail::CoreAccess::SetEnabled(*c, it->get<bool>());
       } else if (it.key() == "fields") {
+        FollowPaletteColours follow(_ctx, *c);
         info->ReadJson(c, *it, _ctx);
       } else {
         _ctx.Fail("unknown key of a component");
@@ -295,14 +321,33 @@ void ContentLibrary::ReadPalette() {
     ctx.file = file;
     auto colours = j.is_object() ? j.find("colours") : j.end();
     if (colours == j.end() || !colours->is_object()) ctx.Fail("a palette is {\"colours\": {\"key\": \"#rrggbb\", ...}}");
-    JsonReadContext::Scope s(ctx, "colours");
-    for (auto it = colours->begin(); it != colours->end(); ++it) {
-      JsonReadContext::Scope k(ctx, it.key());
-      auto c = it->is_string() ? ParseHexColour(it->get_ref<const std::string&>()) : std::nullopt;
-      if (!c) ctx.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
-      if (it.key().empty() || it.key()[0] == '#' || it.key().find('@') != std::string::npos)
-        ctx.Fail("a palette key is a plain name");
-      _palette.Set(it.key(), *c);
+    {
+      JsonReadContext::Scope s(ctx, "colours");
+      for (auto it = colours->begin(); it != colours->end(); ++it) {
+        JsonReadContext::Scope k(ctx, it.key());
+        auto c = it->is_string() ? ParseHexColour(it->get_ref<const std::string&>()) : std::nullopt;
+        if (!c) ctx.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+        if (it.key().empty() || it.key()[0] == '#' || it.key().find('@') != std::string::npos)
+          ctx.Fail("a palette key is a plain name");
+        _palette.Set(it.key(), *c);
+      }
+    }
+    if (auto sets = j.find("sets"); sets != j.end()) {
+      JsonReadContext::Scope ss(ctx, "sets");
+      if (!sets->is_object()) ctx.Fail("expected {\"SetName\": {\"key\": \"#rrggbb\", ...}, ...}");
+      for (auto set = sets->begin(); set != sets->end(); ++set) {
+        JsonReadContext::Scope sn(ctx, set.key());
+        if (set.key().empty()) ctx.Fail("a palette set needs a name");
+        if (!set->is_object()) ctx.Fail("expected {\"key\": \"#rrggbb\", ...}");
+        for (auto it = set->begin(); it != set->end(); ++it) {
+          JsonReadContext::Scope k(ctx, it.key());
+          if (!_palette.FindIn("", it.key()) || it.key().find('@') != std::string::npos)
+            ctx.Fail("a set only gives other colours for keys of \"colours\"");
+          auto c = it->is_string() ? ParseHexColour(it->get_ref<const std::string&>()) : std::nullopt;
+          if (!c) ctx.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
+          _palette.SetInSet(set.key(), it.key(), *c);
+        }
+      }
     }
   } catch (const ContentError& e) {
     Log::Error(e.what());
@@ -311,6 +356,15 @@ void ContentLibrary::ReadPalette() {
 }
 
 ContentLibrary::~ContentLibrary() = default;
+
+bool ContentLibrary::UsePaletteSet(const std::string& set) {
+  if (!_palette.HasSet(set)) return false;
+  const std::string from = _palette.ActiveSet();
+  _palette.UseSet(set);
+  if (from != set)
+    for (auto& [path, root] : _templates) RecolourTree(*root, _palette, from);
+  return true;
+}
 
 Json ContentLibrary::ReadJsonFile(const std::string& relativePath) const {
   const std::string full = PathOf(relativePath);
@@ -541,8 +595,10 @@ std::unique_ptr<SceneObject> ContentLibrary::CloneTree(const SceneObject& origin
   auto root = std::make_unique<SceneObject>(original.Name());
   CloneShape(original, *root, map, pairs);
   CopyContext ctx{&map};
-  for (auto& [s, d] : pairs)
+  for (auto& [s, d] : pairs) {
     if (const TypeInfo* t = s->Type()) t->CopyFields(s, d, ctx);
+    detail::CoreAccess::PaletteColours(*d) = s->PaletteColours();
+  }
   return root;
 }
 

@@ -14,7 +14,8 @@
 // A scene file is {"objects": [ ... ]}; a template file is one object; a data asset is
 // {"type": "GameSettings", "fields": { ... }}.
 // Colours are "#rrggbb[aa]", a list of 3 or 4 numbers, or a key of content/Palette.json
-// ({"colours": {"lawn": "#9CCC65", ...}}), optionally "key@alpha".
+// ({"colours": {"lawn": "#9CCC65", ...}, "sets": {"ColourBlindSafe": {"lawn": "#..."}}}),
+// optionally "key@alpha"; fields read from a key follow a switch of set (palette_bindings.hpp).
 // References in fields: "id" (an object of the same file, or its first component of the wanted
 // type), "id/TypeName" (that component), {"asset": "path"}, {"template": "resource path"}.
 // A bad file gives one error line naming the file and the field, and loads nothing. Files nest
@@ -58,6 +59,9 @@ class ContentLibrary {
   const Json& ProjectSettings() const { return *_settings; }
   // content/Palette.json: the game's colours by key, used by every content file; empty when missing.
   const engine::Palette& Palette() const { return _palette; }
+  // Switches the palette to a named set ("" for the base colours) and recolours the stored
+  // templates; Engine::UsePaletteSet also recolours the loaded scenes. False for an unknown set.
+  bool UsePaletteSet(const std::string& set);
 
   // Stored template by resource path; null and an error line when missing or bad.
   SceneObject* LoadTemplate(const std::string& resourcePath);

@@ -54,6 +54,7 @@ struct CoreAccess {
   static void SetEnabled(Component& c, bool enabled) { c._enabled = enabled; }
   static void MarkTemplate(SceneObject& o) { o._isTemplate = true; }
   static void SetTemplatePath(SceneObject& o, std::string path) { o._templatePath = std::move(path); }
+  static PaletteBindings& PaletteColours(Component& c) { return c._paletteColours; }
 };
 
 }  // namespace engine::detail

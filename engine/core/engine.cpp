@@ -6,6 +6,7 @@
 #include "engine/core/content.hpp"
 #include "engine/core/core_access.hpp"
 #include "engine/core/log.hpp"
+#include "engine/core/palette_bindings.hpp"
 #include "engine/core/random.hpp"
 
 namespace engine {
@@ -379,6 +380,16 @@ SceneObject* Engine::BringUpTree(SceneObject& root) {
   const ObjectHandle h = root.Handle();
   Reconcile(root);
   return Object::Resolve(h) ? &root : nullptr;
+}
+
+bool Engine::UsePaletteSet(const std::string& set) {
+  const std::string from = _content->Palette().ActiveSet();
+  if (!_content->UsePaletteSet(set)) {
+    Log::Error("Palette.json has no colour set \"" + set + "\"");
+    return false;
+  }
+  if (from != set) ForEachLoadedRoot([&](SceneObject& root) { RecolourTree(root, _content->Palette(), from); });
+  return true;
 }
 
 void Engine::SetApplicationFocus(bool hasFocus) {

@@ -196,6 +196,12 @@ class Engine {
   std::vector<SceneObject*> FindAllWithTag(const std::string& tag) const;
   void ForEachLoadedRoot(const std::function<void(SceneObject&)>& fn) const;
 
+  // ---- palette ----
+  // Switches the content palette to a named set ("" for the base colours) and recolours what is
+  // built: stored templates and every object of the loaded scenes (palette_bindings.hpp). False,
+  // and one error line, for a set the palette does not have.
+  bool UsePaletteSet(const std::string& set);
+
   // ---- application ----
   void SetApplicationFocus(bool hasFocus);
   void SetApplicationPaused(bool paused);

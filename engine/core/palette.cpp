@@ -1,5 +1,6 @@
 #include "engine/core/palette.hpp"
 
+#include <algorithm>
 #include <charconv>
 
 namespace engine {
@@ -17,7 +18,26 @@ std::optional<Color> ParseHexColour(std::string_view s) {
   return Color{channel[0], channel[1], channel[2], channel[3]};
 }
 
-std::optional<Color> Palette::Find(std::string_view text) const {
+bool Palette::UseSet(const std::string& set) {
+  if (!HasSet(set)) return false;
+  _active = set;
+  return true;
+}
+
+std::vector<std::string> Palette::SetNames() const {
+  std::vector<std::string> names;
+  for (const auto& [name, colours] : _sets) names.push_back(name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::vector<std::string> Palette::Keys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, colour] : _colours) keys.push_back(key);
+  return keys;
+}
+
+std::optional<Color> Palette::FindIn(const std::string& set, std::string_view text) const {
   std::string_view key = text;
   std::optional<float> alpha;
   if (size_t at = text.find('@'); at != std::string_view::npos) {
@@ -28,9 +48,13 @@ std::optional<Color> Palette::Find(std::string_view text) const {
     if (err != std::errc() || end != a.data() + a.size() || !(v >= 0 && v <= 1)) return std::nullopt;
     alpha = v;
   }
-  auto it = _colours.find(std::string(key));
+  const std::string name(key);
+  auto it = _colours.find(name);
   if (it == _colours.end()) return std::nullopt;
   Color c = it->second;
+  if (!set.empty())
+    if (auto s = _sets.find(set); s != _sets.end())
+      if (auto o = s->second.find(name); o != s->second.end()) c = o->second;
   if (alpha) c.a = *alpha;
   return c;
 }

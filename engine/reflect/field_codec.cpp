@@ -188,23 +188,27 @@ void FieldCodec<Quat>::Read(Quat& v, const Json& in, JsonReadContext& c) {
 
 void FieldCodec<Color>::Write(const Color& v, Json& out, JsonWriteContext&) { out = Json::array({v.r, v.g, v.b, v.a}); }
 void FieldCodec<Color>::Read(Color& v, const Json& in, JsonReadContext& c) {
+  static const std::string plain;
   if (in.is_string()) {
     const std::string& s = in.get_ref<const std::string&>();
     if (!s.empty() && s[0] == '#') {
       auto hex = ParseHexColour(s);
       if (!hex) c.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\"");
       v = *hex;
+      if (c.onColourRead) c.onColourRead(&v, plain);
       return;
     }
     if (!c.palette) c.Fail("expected a colour as \"#rrggbb\" or \"#rrggbbaa\" (no palette here)");
     auto named = c.palette->Find(s);
     if (!named) c.Fail("unknown palette colour \"" + s + "\" (a key of Palette.json, optionally \"key@alpha\")");
     v = *named;
+    if (c.onColourRead) c.onColourRead(&v, s);
     return;
   }
   float f[4] = {1, 1, 1, 1};
   ReadFloats(in, c, f, 3, 4);
   v = {f[0], f[1], f[2], f[3]};
+  if (c.onColourRead) c.onColourRead(&v, plain);
 }
 
 Object* ReadReference(const Json& in, JsonReadContext& c, const std::type_info& wanted) {

@@ -23,6 +23,7 @@ namespace detail {
 
 template <class C>
 void FillCreate(TypeInfo& info) {
+  info._size = sizeof(C);
   if constexpr (std::is_base_of_v<Object, C>) {
     info._isObject = true;
     info._fromObject = [](Object* o) -> void* { return static_cast<C*>(o); };

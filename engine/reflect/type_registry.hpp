@@ -72,6 +72,9 @@ struct JsonReadContext {
   std::vector<std::function<void()>> deferred;  // run once the whole file is read
   bool allowUnknownFields = false;               // data files ignore unknown keys; content does not
   const Palette* palette = nullptr;              // colour keys; only content files have one
+  // Told of every colour read, with the palette key it came from ("" for a plain colour), so
+  // that the reader can remember which fields follow the palette.
+  std::function<void(const void* colour, const std::string& key)> onColourRead;
 
   std::string PathText() const;
   [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file, PathText(), what); }
@@ -113,6 +116,8 @@ class TypeInfo {
   bool IsA(const TypeInfo* other) const;
   bool IsObject() const { return _isObject; }
   bool IsAbstract() const { return !_create && !_createRecord; }
+  // sizeof the class: the bytes a field of an instance can lie in.
+  size_t Size() const { return _size; }
 
   // Own fields only, in declaration order; AllFields gives base fields first.
   const std::vector<FieldInfo>& OwnFields() const { return _fields; }
@@ -150,6 +155,7 @@ class TypeInfo {
   std::optional<std::type_index> _baseType;
   mutable const TypeInfo* _base = nullptr;
   bool _isObject = false;
+  size_t _size = 0;
   std::vector<FieldInfo> _fields;
   std::vector<MethodInfo> _methods;
   std::function<std::unique_ptr<Object>()> _create;

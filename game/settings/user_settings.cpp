@@ -51,6 +51,9 @@ void UserSettings::Apply(UserSetting setting) {
     case UserSetting::Vibration:
       if (auto* input = engine::Engine::Instance()->GetOrAddModule<engine::InputModule>()) input->SetHapticsEnabled(on);
       break;
+    case UserSetting::ColorBlindPalette:
+      engine::Engine::Instance()->UsePaletteSet(on ? kColourBlindSet : "");
+      break;
     default:
       // Sound and music belong to the audio mixer, which follows OnChanged.
       break;

@@ -20,6 +20,8 @@ enum class UserSetting : int32_t { SoundEffects, Music, Vibration, ColorBlindPal
 class UserSettings : public Tessel::System {
  public:
   static constexpr int kCount = 6;
+  // The set of content/Palette.json that the colour-blind choice switches to.
+  static constexpr const char* kColourBlindSet = "ColourBlindSafe";
   // The preferences key and its value when the player never chose.
   static const char* KeyOf(UserSetting setting);
   static bool DefaultOf(UserSetting setting);

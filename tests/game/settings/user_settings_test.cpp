@@ -5,9 +5,12 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/content.hpp"
 #include "engine/input/haptics.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/render/mesh_renderer.hpp"
+#include "engine/ui/image.hpp"
 #include "game/settings/user_settings.hpp"
 #include "tests/game/game_scene_test.hpp"
 
@@ -78,6 +81,41 @@ TEST_F(UserSettingsTest, VibrationOffSilencesTheEngineHapticsAtOnceAndAfterARest
   UserSettings::Get()->SetVibration(true);
   engine::Haptics::HeavyImpact();
   EXPECT_EQ(engine->GetOrAddModule<engine::InputModule>()->HapticRequests().size(), 1u);
+}
+
+TEST_F(UserSettingsTest, TheColourBlindPaletteRecoloursWhatIsOnScreenAtOnceAndBack) {
+  const engine::Palette& palette = engine->Content().Palette();
+  auto* badge = engine::SceneObject::Find("UiRoot")->transform().Find("WinPopup/Card/Badge/BadgeFill");
+  ASSERT_NE(badge, nullptr);
+  auto* badgeImage = badge->sceneObject().GetComponent<engine::Image>();
+  engine::SceneObject* dog = engine->Instantiate(*engine->Content().LoadTemplate("Dogs/Corgi"));
+  ASSERT_NE(dog, nullptr);
+  engine::MeshRenderer* mark = nullptr;
+  for (auto* r : dog->GetComponentsInChildren<engine::MeshRenderer>(true))
+    if (r->sceneObject().Name() == "Body" && r->sceneObject().Parent()->Name() == "Pin") mark = r;
+  ASSERT_NE(mark, nullptr) << "the link mark's body";
+  EXPECT_EQ(badgeImage->color, *palette.FindIn("", "uiGood"));
+  EXPECT_EQ(mark->material.color, *palette.FindIn("", "linkMark"));
+
+  UserSettings::Get()->SetColorBlindPalette(true);
+  EXPECT_EQ(palette.ActiveSet(), UserSettings::kColourBlindSet);
+  EXPECT_EQ(badgeImage->color, *palette.FindIn(UserSettings::kColourBlindSet, "uiGood"));
+  EXPECT_NE(badgeImage->color, *palette.FindIn("", "uiGood"));
+  EXPECT_EQ(mark->material.color, *palette.FindIn(UserSettings::kColourBlindSet, "linkMark"));
+
+  UserSettings::Get()->SetColorBlindPalette(false);
+  EXPECT_EQ(badgeImage->color, *palette.FindIn("", "uiGood"));
+  EXPECT_EQ(mark->material.color, *palette.FindIn("", "linkMark"));
+}
+
+TEST_F(UserSettingsTest, TheColourBlindPaletteIsInUseFromTheStartAfterARestart) {
+  UserSettings::Get()->SetColorBlindPalette(true);
+  Restart();
+  EXPECT_EQ(engine->Content().Palette().ActiveSet(), UserSettings::kColourBlindSet);
+  auto* badge = engine::SceneObject::Find("UiRoot")->transform().Find("LoosePopup/Card/Badge/BadgeFill");
+  ASSERT_NE(badge, nullptr);
+  EXPECT_EQ(badge->sceneObject().GetComponent<engine::Image>()->color,
+            *engine->Content().Palette().FindIn(UserSettings::kColourBlindSet, "uiBad"));
 }
 
 }  // namespace
