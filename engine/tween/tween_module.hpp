@@ -30,7 +30,12 @@ class TweenModule : public Module {
   // Frees ended tweens now (their Refs read empty); waits for the end of the pass during one.
   void FreeEnded();
 
+  // The player asked for less motion: punches keep their timing but stand still.
+  bool ReducedMotion() const { return _reducedMotion; }
+  void SetReducedMotion(bool on) { _reducedMotion = on; }
+
  private:
+  bool _reducedMotion = false;
 
   std::vector<std::unique_ptr<Tween>> _tweens;
   bool _advancing = false;

@@ -89,7 +89,8 @@ Tween& Tweens::MoveTo(Transform& transform, const Vec3& worldTarget, float durat
 
 Tween& Tweens::PunchScale(Transform& transform, const Vec3& punch, float duration, int vibrato, float elasticity) {
   TweenModule& module = Module();
-  auto& tween = module.Add<PunchScaleTween>(transform.sceneObject(), punch, duration, vibrato, elasticity);
+  const Vec3 swing = module.ReducedMotion() ? Vec3{} : punch;
+  auto& tween = module.Add<PunchScaleTween>(transform.sceneObject(), swing, duration, vibrato, elasticity);
   // Two punches at once would leave the object at a swollen scale: the later one would take a
   // mid-swing scale for its rest. It takes over the earlier one's rest instead.
   for (Tween* other : module.TweensOf(transform.sceneObject())) {

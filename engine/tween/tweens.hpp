@@ -28,7 +28,8 @@ class Tweens {
   // Swings the local scale towards start + punch and back, `vibrato` times, shrinking to rest at
   // the start scale. `elasticity` (0 to 1) is how far the swings go past the start the other way.
   // A punch on an object still punching takes over from it, so the object comes to rest at the
-  // scale it had before either punch.
+  // scale it had before either punch. With reduced motion (TweenModule::SetReducedMotion) the
+  // punch keeps its duration and callbacks but does not move.
   static Tween& PunchScale(Transform& transform, const Vec3& punch, float duration, int vibrato = 10,
                            float elasticity = 1);
   // Fades the alpha of a colour that belongs to `owner` (the tween ends with it).

@@ -40,26 +40,57 @@ void Text::SetText(std::string_view pattern, const std::vector<std::string>& arg
 
 const Font* Text::ResolveFont() const { return UiModule::Get().GetFont(font); }
 
-TextLayout Text::Measure(float maxWidth) const {
+TextLayout Text::Measure(float maxWidth) const { return MeasureAt(fontSize, maxWidth); }
+
+TextLayout Text::MeasureAt(float size, float maxWidth) const {
   const Font* f = ResolveFont();
-  return f ? LayOutText(*f, text, fontSize, lineSpacing, maxWidth) : TextLayout{};
+  return f ? LayOutText(*f, text, size, lineSpacing, maxWidth) : TextLayout{};
 }
 
-const TextLayout& Text::LayoutFor(float rectWidth) const {
-  const float maxWidth = wrap ? std::max(rectWidth, 0.0f) : 0.0f;
+namespace {
+// Whether a layout lies inside a rectangle; a rectangle of no height (a text sized by code) takes any.
+bool Fits(const TextLayout& layout, Vec2 rect) {
+  constexpr float kSlack = 0.5f;
+  if (rect.y > 0 && layout.height > rect.y + kSlack) return false;
+  return rect.x <= 0 || layout.width <= rect.x + kSlack;
+}
+}  // namespace
+
+const TextLayout& Text::LayoutFor(Vec2 rect) const {
+  const float maxWidth = wrap ? std::max(rect.x, 0.0f) : 0.0f;
+  const float scale = UiModule::Get().TextScale();
   // Compared in place: building a key would copy the strings every frame.
   const CacheKey& k = _cacheKey;
   if (k.text != text || k.font != font || k.fontSize != fontSize || k.lineSpacing != lineSpacing ||
-      k.maxWidth != maxWidth) {
+      k.maxWidth != maxWidth || k.scale != scale || (scale > 1 && k.rectHeight != rect.y)) {
+    // Larger text: the largest size, in steps of a twentieth of the way, that still fits.
+    _drawnSize = fontSize;
     _cache = Measure(maxWidth);
-    _cacheKey = {text, font, fontSize, lineSpacing, maxWidth};
+    if (scale > 1 && !text.empty()) {
+      constexpr int kSteps = 20;
+      for (int i = kSteps; i > 0; --i) {
+        const float size = fontSize * (1 + (scale - 1) * static_cast<float>(i) / kSteps);
+        TextLayout larger = MeasureAt(size, maxWidth);
+        if (Fits(larger, rect)) {
+          _drawnSize = size;
+          _cache = std::move(larger);
+          break;
+        }
+      }
+    }
+    _cacheKey = {text, font, fontSize, lineSpacing, maxWidth, scale, rect.y};
   }
   return _cache;
 }
 
+float Text::DrawnFontSize() const {
+  Layout();
+  return _drawnSize;
+}
+
 const TextLayout& Text::Layout() const {
   auto placement = UiLayout::PlacementOf(sceneObject());
-  return LayoutFor(placement ? placement->rect.Width() : 0);
+  return LayoutFor(placement ? Vec2{placement->rect.Width(), placement->rect.Height()} : Vec2{});
 }
 
 std::vector<std::string> Text::LineTexts() const {
@@ -97,7 +128,8 @@ void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const 
   Font* f = out.Module().GetFont(font);
   if (!f || text.empty()) return;
   const Rect& r = placement.rect;
-  const TextLayout& layout = LayoutFor(r.Width());
+  const TextLayout& layout = LayoutFor({r.Width(), r.Height()});
+  const float size = _drawnSize;
   const int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
   const int row = static_cast<int>(alignment) / 3;     // 0 top, 1 middle, 2 bottom
   const float top = row == 0 ? r.max.y : row == 1 ? r.Center().y + layout.height * 0.5f : r.min.y + layout.height;
@@ -105,8 +137,8 @@ void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const 
   AppendPlate(out, placement, layout, top);
 
   // Glyphs are rasterised for the surface's pixel size; transform scales (a punch) stretch them.
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * placement.canvasScale)));
-  const float unitsPerPixel = fontSize / static_cast<float>(pixelSize);
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(size * placement.canvasScale)));
+  const float unitsPerPixel = size / static_cast<float>(pixelSize);
   const Color c = DrawColor();
 
   for (size_t i = 0; i < layout.lines.size(); ++i) {
@@ -115,7 +147,7 @@ void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const 
     float pen = column == 0 ? r.min.x : column == 1 ? r.Center().x - line.width * 0.5f : r.max.x - line.width;
     for (size_t k = 0; k < line.chars.size(); ++k) {
       char32_t ch = line.chars[k];
-      if (k > 0) pen += f->Kerning(line.chars[k - 1], ch) * fontSize;
+      if (k > 0) pen += f->Kerning(line.chars[k - 1], ch) * size;
       Font::Glyph g = f->GetGlyph(ch, pixelSize);
       if (g.x1 > g.x0 && g.y1 > g.y0) {
         Vec2 a = placement.ToScreen({pen + g.x0 * unitsPerPixel, baseline - g.y1 * unitsPerPixel});
@@ -129,7 +161,7 @@ void Text::AppendDraw(DrawListBuilder& out, const UiPlacement& placement) const 
         q.texture = std::move(g.atlas);
         out.Add(q);
       }
-      pen += f->Advance(ch) * fontSize;
+      pen += f->Advance(ch) * size;
     }
   }
 }

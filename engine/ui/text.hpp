@@ -7,6 +7,9 @@
 //
 // Placeholders are filled by the caller: SetText("Save {0} dogs!", {"8"}).
 //
+// With the canvas' larger text on (UiModule::SetTextScale) a text grows as far as its rectangle
+// lets it, so a layout made for the authored sizes still holds.
+//
 // A plate (a rounded card behind the laid-out lines, not the whole rectangle) makes short
 // messages readable over the game; it is part of the text, so disabling the text hides it too:
 //
@@ -46,6 +49,10 @@ class Text : public Graphic {
   // Fills {0}, {1}, ... of the pattern with the arguments in order.
   void SetText(std::string_view pattern, const std::vector<std::string>& args);
 
+  // The size the text is drawn at: `fontSize` times the canvas' text scale (larger text), brought
+  // down as far as the text needs to fit the element's rectangle, never below `fontSize`.
+  float DrawnFontSize() const;
+
   // The lines as they are drawn in the element's current rectangle.
   const TextLayout& Layout() const;
   int LineCount() const { return static_cast<int>(Layout().lines.size()); }
@@ -60,12 +67,14 @@ class Text : public Graphic {
  private:
   void AppendPlate(DrawListBuilder& out, const UiPlacement& placement, const TextLayout& layout, float top) const;
   const Font* ResolveFont() const;
-  const TextLayout& LayoutFor(float rectWidth) const;
+  const TextLayout& LayoutFor(Vec2 rectSize) const;
+  TextLayout MeasureAt(float size, float maxWidth) const;
 
   struct CacheKey {
     std::string text, font;
-    float fontSize = -1, lineSpacing = 0, maxWidth = 0;
+    float fontSize = -1, lineSpacing = 0, maxWidth = 0, scale = 1, rectHeight = 0;
   };
+  mutable float _drawnSize = 0;
   mutable CacheKey _cacheKey;
   mutable TextLayout _cache;
 };

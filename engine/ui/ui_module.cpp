@@ -35,6 +35,7 @@ void UiModule::AttachToRenderer() {
 void UiModule::OnPollEvents() {
   AttachToRenderer();  // the renderer may have joined after the canvas
   ReadPointerFromInput();
+  if (const InputModule* in = Engine::Instance()->GetModule<InputModule>()) _focus.HandleKeys(*this, *in);
 }
 
 void UiModule::ReadPointerFromInput() {
@@ -65,6 +66,7 @@ Button* UiModule::ButtonAt(Vec2 p) {
 
 bool UiModule::PointerDown(Vec2 p) {
   _pointer = p;
+  _focus.Hide();
   if (Button* old = _pressed.Get()) old->SetPressed(false);
   _pressed.Reset();
   Graphic* hit = HitTest(p);
@@ -90,8 +92,13 @@ void UiModule::PointerUp(Vec2 p) {
 const UiDrawList& UiModule::BuildDrawList() {
   _drawList.quads.clear();
   DrawListBuilder builder(_drawList, *this);
+  const Graphic* ringAround = _focus.RingGraphic();
   for (const UiSurface& s : Layout().Surfaces())
-    for (const UiElement& e : s.elements) e.graphic->AppendDraw(builder, e.placement);
+    for (const UiElement& e : s.elements) {
+      const size_t first = _drawList.quads.size();
+      e.graphic->AppendDraw(builder, e.placement);
+      if (e.graphic == ringAround) _focus.DrawRing(_drawList, first, *e.graphic);
+    }
   return _drawList;
 }
 

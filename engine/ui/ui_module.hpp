@@ -6,7 +6,8 @@
 // first finger also drives) goes to PointerDown / PointerMove / PointerUp with its position. Tests
 // and tools may call those directly; positions are screen pixels, origin bottom-left, y up (see
 // ui_geometry.hpp). A click runs inside PointerUp, when the pointer is released over the button
-// it was pressed on.
+// it was pressed on. Keys move a focus among the buttons and press them (focus_navigation.hpp);
+// a press with the pointer hides the focus ring.
 //
 // Headless everything but the pixels works: layout, hit-testing, text measurement and the draw
 // list. Screen captures for a raw image come from ScreenCapture (engine/render/screen_capture.hpp).
@@ -17,6 +18,7 @@
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/draw_list.hpp"
+#include "engine/ui/focus_navigation.hpp"
 #include "engine/ui/font.hpp"
 #include "engine/ui/ui_layout.hpp"
 
@@ -54,6 +56,9 @@ class UiModule : public Module {
   // A press on a button is the interface's: the touch joystick does not start there.
   bool ClaimsPress(Vec2 screenPosition) override { return ButtonAt(screenPosition) != nullptr; }
 
+  // ---- keyboard focus (focus_navigation.hpp) ----
+  FocusNavigation& Focus() { return _focus; }
+
   // ---- layout and drawing ----
   // Laid out for the current screen, now.
   const UiLayout& Layout();
@@ -61,6 +66,12 @@ class UiModule : public Module {
   const UiDrawList& BuildDrawList();
   // Drops the list's quads and the textures they hold.
   void ReleaseDrawList() { _drawList.quads.clear(); }
+
+  // ---- larger text ----
+  // Every text is drawn up to this many times its authored size (1: as authored), as large as
+  // still fits its rectangle and never smaller than authored (Text::DrawnFontSize).
+  float TextScale() const { return _textScale; }
+  void SetTextScale(float scale) { _textScale = scale > 1 ? scale : 1; }
 
   // ---- fonts ----
   // A font file below content/, loaded once; null, with one error line, when it cannot be read.
@@ -78,6 +89,8 @@ class UiModule : public Module {
   UiDrawList _drawList;
   std::unordered_map<std::string, std::unique_ptr<Font>> _fonts;  // null: failed to load
   std::unique_ptr<UiPass> _pass;
+  float _textScale = 1;
+  FocusNavigation _focus;
 };
 
 }  // namespace engine

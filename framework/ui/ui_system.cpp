@@ -1,6 +1,8 @@
 #include "framework/ui/ui_system.hpp"
 
 #include "engine/core/scene_object.hpp"
+#include "engine/core/time.hpp"
+#include "engine/input/input.hpp"
 #include "engine/reflect/type_builder.hpp"
 #include "engine/render/screen_capture.hpp"
 #include "engine/tween/tweens.hpp"
@@ -40,11 +42,21 @@ void UISystem::Unregister(UIPanel* panel) {
 void UISystem::Open(UIPanel* panel) {
   if (!panel) return;
   ++_panelsOpenedCount;
-  _openPanels.push_back({panel});
+  _openPanels.push_back({panel, engine::Time::FrameCount()});
   panel->sceneObject().SetActive(true);
   ShowBlur(panel->blurBackground);
   StartRoutine(NotifyOnOpen(panel));
 }
+
+void UISystem::OnUpdate() {
+  if (_openPanels.empty() || !engine::Input::GetKeyDown(engine::Key::Escape)) return;
+  const UIPanelData top = _openPanels.back();
+  if (top.openedFrame >= engine::Time::FrameCount()) return;
+  _backKeyFrame = engine::Time::FrameCount();
+  if (UIPanel* panel = top.panel.Get()) panel->OnBackButton();
+}
+
+bool UISystem::BackKeyTakenThisFrame() const { return _backKeyFrame == engine::Time::FrameCount(); }
 
 void UISystem::Close() {
   ShowBlur(false);

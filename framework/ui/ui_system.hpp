@@ -16,6 +16,7 @@
 // The capture is read in the frame's end-of-frame phase, after rendering. Without a window
 // (headless) it is a black image of the screen's size, so the timeline is the same. The capture
 // is shared with the capture image and freed once both have let go of it.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,7 @@ class UISystem : public System {
  public:
   struct UIPanelData {
     engine::Ref<UIPanel> panel;
+    uint64_t openedFrame = 0;
   };
 
   // One frame after a panel was opened or closed.
@@ -47,6 +49,11 @@ class UISystem : public System {
 
   void OnCreate() override;
   void OnSceneLoaded() override {}
+  // Escape (a desktop's back key) goes to the top panel's OnBackButton, unless that panel was
+  // opened in this very frame (by the same key press).
+  void OnUpdate() override;
+  // Whether a panel took this frame's back key, so that nothing else acts on it too.
+  bool BackKeyTakenThisFrame() const;
 
   UiRoot* Root() const { return _uiRoot.Get(); }
   void SetRoot(UiRoot* root) { _uiRoot = root; }
@@ -110,6 +117,7 @@ class UISystem : public System {
   int _panelsOpenedCount = 0;
   engine::Ref<UiRoot> _uiRoot;
   std::shared_ptr<engine::Texture> _screenCapture;
+  uint64_t _backKeyFrame = UINT64_MAX;
 };
 
 }  // namespace Tessel

@@ -33,6 +33,7 @@
 #include "game/rules/game_system.hpp"
 #include "game/screens/ui_launch_toy_tutorial.hpp"
 #include "game/screens/ui_meta_dogs_escape.hpp"
+#include "game/settings/user_settings.hpp"
 #include "game/world/smooth_move_to.hpp"
 
 double MetaHome::RoundHalfEven(double value) {
@@ -130,7 +131,7 @@ void MetaHome::Show(bool show) {
       if (auto* glide = meta->GetComponent<SmoothMoveTo>()) {
         const engine::Vec3 p = camera.Position();
         camera.SetPosition(p + engine::Vec3{0, 0, kCameraGlideDistance});
-        glide->Transition(p, kCameraGlideTime);
+        glide->Transition(p, UserSettings::MotionSeconds(kCameraGlideTime));
       }
     }
     if (game) game->SetIsPaused(true);

@@ -21,6 +21,7 @@
 #include "game/screens/ui_loose_popup.hpp"
 #include "game/screens/ui_message.hpp"
 #include "game/screens/ui_win_popup.hpp"
+#include "game/settings/user_settings.hpp"
 
 namespace {
 constexpr float kContentErrorShownFor = 10;  // seconds on the message display
@@ -73,7 +74,7 @@ void GameLevel::ScrollCamera() {
     return;
   }
   const GameSettings* settings = GameData::Settings();
-  const float duration = settings ? settings->startScrollTime : 3.0f;
+  const float duration = UserSettings::MotionSeconds(settings ? settings->startScrollTime : 3.0f);
   engine::Ref<GameLevel> self = this;
   _scroll = &engine::Tweens::MoveTo(camera->transform(), follow->InitPosition(), duration)
                  .SetEase(engine::Ease::InOutCubic)

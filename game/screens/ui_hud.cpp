@@ -97,7 +97,10 @@ void UI_Hud::OnPauseChange(bool paused) {
 }
 
 void UI_Hud::OnFrame() {
-  if (engine::Input::GetKeyDown(engine::Key::Escape) && IsPlaying()) OnTapExit();
+  auto* ui = Tessel::ServiceLocator::GetSystem<Tessel::UISystem>();
+  // A panel that closed on this Escape (the exit question's "Stay") must not open the question again.
+  if (engine::Input::GetKeyDown(engine::Key::Escape) && IsPlaying() && !(ui && ui->BackKeyTakenThisFrame()))
+    OnTapExit();
   if (engine::Input::GetKeyDown(engine::Key::Alpha1)) {
     _cookiesPicked += kDebugCookies;
     _isDirty = true;

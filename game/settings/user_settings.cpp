@@ -3,6 +3,9 @@
 #include "engine/core/engine.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/platform/preferences.hpp"
+#include "engine/tween/tween_module.hpp"
+#include "engine/tween/tweens.hpp"
+#include "engine/ui/ui_module.hpp"
 #include "engine/reflect/type_builder.hpp"
 #include "framework/core/service_locator.hpp"
 
@@ -53,6 +56,12 @@ void UserSettings::Apply(UserSetting setting) {
       break;
     case UserSetting::ColorBlindPalette:
       engine::Engine::Instance()->UsePaletteSet(on ? kColourBlindSet : "");
+      break;
+    case UserSetting::LargeText:
+      engine::UiModule::Get().SetTextScale(on ? kLargeTextScale : 1);
+      break;
+    case UserSetting::ReducedMotion:
+      engine::Tweens::Module().SetReducedMotion(on);
       break;
     default:
       // Sound and music belong to the audio mixer, which follows OnChanged.

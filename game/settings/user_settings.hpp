@@ -50,6 +50,12 @@ class UserSettings : public Tessel::System {
   void SetLargeText(bool on) { Set(UserSetting::LargeText, on); }
   void SetReducedMotion(bool on) { Set(UserSetting::ReducedMotion, on); }
 
+  // How long a camera glide or scroll of `seconds` lasts for this player: shorter with reduced motion.
+  static float MotionSeconds(float seconds) { return IsOn(UserSetting::ReducedMotion) ? seconds * kReducedMotionScale : seconds; }
+  static constexpr float kReducedMotionScale = 0.25f;
+  // Larger text: how far texts may grow.
+  static constexpr float kLargeTextScale = 1.3f;
+
   // Reads every key again and applies them all (after the data folder changed, say).
   void Load();
 
