@@ -13,6 +13,7 @@
 #include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_meta.hpp"
 #include "game/screens/ui_meta_dogs_escape.hpp"
+#include "game/screens/ui_settings.hpp"
 #include "game/screens/ui_win_popup.hpp"
 
 namespace screens {
@@ -31,6 +32,7 @@ const std::vector<std::pair<const char*, Opener>>& Screens() {
       Entry<UI_GoalPopup>("UI_GoalPopup"),       Entry<UI_WinPopup>("UI_WinPopup"),
       Entry<UI_LoosePopup>("UI_LoosePopup"),     Entry<UI_ExitConfirmation>("UI_ExitConfirmation"),
       Entry<UI_MetaDogsEscape>("UI_MetaDogsEscape"), Entry<UI_LaunchToyTutorial>("UI_LaunchToyTutorial"),
+      Entry<UI_Settings>("UI_Settings"),
   };
   return screens;
 }
@@ -47,6 +49,12 @@ std::string ScreenNamesLine() {
   std::string line;
   for (const auto& [n, open] : Screens()) line += (line.empty() ? "" : ", ") + std::string(n);
   return line;
+}
+
+std::vector<std::string> ScreenNames() {
+  std::vector<std::string> names;
+  for (const auto& [n, open] : Screens()) names.emplace_back(n);
+  return names;
 }
 
 bool OpenScreen(const std::string& name) {

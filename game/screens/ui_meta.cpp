@@ -14,6 +14,7 @@
 #include "game/rules/game_system.hpp"
 #include "game/screens/level_end.hpp"
 #include "game/screens/ui_hud.hpp"
+#include "game/screens/ui_settings.hpp"
 
 // The panel's object is inactive until first opened, so the listeners that must hear the
 // level unload are registered at creation, not at its first frame.
@@ -79,6 +80,8 @@ void UI_Meta::ShowHud(bool show) {
   if (_hud) _hud->sceneObject().SetActive(show);
 }
 
+void UI_Meta::OpenSettings() { UI_Settings::Show(); }
+
 void UI_Meta::Describe(engine::TypeBuilder<UI_Meta>& t) {
   t.Base<Tessel::UIPanel>();
   t.Field("_metaHome", &UI_Meta::_metaHome);
@@ -88,6 +91,7 @@ void UI_Meta::Describe(engine::TypeBuilder<UI_Meta>& t) {
   t.Field("_hud", &UI_Meta::_hud);
   t.Field("_playButton", &UI_Meta::_playButton);
   t.Method("Play", &UI_Meta::Play);
+  t.Method("OpenSettings", &UI_Meta::OpenSettings);
 }
 
 PAWTRAIL_REFLECT(UI_Meta, "UI_Meta") { UI_Meta::Describe(t); }

@@ -22,6 +22,8 @@ class UI_Meta : public Tessel::UIPanel {
   void OnDestroy() override;
   void OnOpen() override;
   void Play();
+  // The gear button: the settings screen over the yard.
+  void OpenSettings();
   void ShowPlayButton(bool value);
 
   bool IsVisible() const { return _isVisible; }
