@@ -119,6 +119,11 @@ void GameLevel::End() {
   if (goal) goal->End();
 }
 
+void GameLevel::OnDeactivate() {
+  // Put away behind the yard: its opening scroll must not end in a goal popup over the yard.
+  if (_scroll) _scroll->Kill();
+}
+
 void GameLevel::OnDestroy() {
   // The camera outlives the level; a scroll still running must not finish for a level that is gone.
   if (_scroll) _scroll->Kill();

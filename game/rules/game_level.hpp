@@ -53,6 +53,7 @@ class GameLevel : public Tessel::Level {
   void OnLevelFail() override;
   engine::Routine OpenWinScreen();
   void End() override;
+  void OnDeactivate() override;
   void OnDestroy() override;
 
   static void Describe(engine::TypeBuilder<GameLevel>& t);

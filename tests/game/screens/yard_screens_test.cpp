@@ -12,6 +12,8 @@
 #include "game/rules/game_events.hpp"
 #include "game/rules/game_settings.hpp"
 #include "game/screens/ui_hud.hpp"
+#include "game/screens/level_end.hpp"
+#include "game/screens/ui_goal_popup.hpp"
 #include "game/screens/ui_launch_toy_tutorial.hpp"
 #include "game/screens/ui_meta.hpp"
 #include "game/screens/ui_meta_dogs_escape.hpp"
@@ -134,6 +136,23 @@ TEST_F(YardScreensTest, TheToyLessonAtLevelIndexOneClosesOnTheFourthThrow) {
   EXPECT_FALSE(ui->IsPanelOpened<UI_LaunchToyTutorial>());
   EXPECT_TRUE(engine::SceneObject::Find("PlayButton"));
   EXPECT_TRUE(ui->IsPanelOpened<UI_Meta>());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(YardScreensTest, TheYardOpenedOverALevelsOpeningScrollKeepsTheGoalPopupAway) {
+  frameTime = 0.1f;
+  progression->SetCurrentLevel(3);
+  level_end::LoadCurrentLevel();
+  StepFrames(8);  // the level is in, its camera scroll under way
+  ASSERT_NE(engine::SceneObject::FindWithTag("Level"), nullptr);
+  ASSERT_FALSE(ui->IsPanelOpened<UI_GoalPopup>());
+  ui->Open<UI_Meta>();
+  StepFrames(60);
+  EXPECT_TRUE(ui->IsPanelOpened<UI_Meta>());
+  EXPECT_FALSE(ui->IsPanelOpened<UI_GoalPopup>()) << "no \"Save {0} dogs!\" over the yard";
 }
 
 }  // namespace
