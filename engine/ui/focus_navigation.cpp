@@ -31,6 +31,12 @@ std::optional<Rect> ScreenRectOf(const Button& b) {
 
 }  // namespace
 
+bool FocusNavigation::Reachable(UiModule& ui, const Button& b) {
+  if (!b.IsInteractable() || !b.IsActiveAndEnabled()) return false;
+  auto rect = ScreenRectOf(b);
+  return rect && rect->Width() > 0 && rect->Height() > 0 && ui.ButtonAt(rect->Center()) == &b;
+}
+
 std::vector<Button*> FocusNavigation::ReachableButtons(UiModule& ui) {
   struct Entry {
     Button* button;
@@ -64,7 +70,14 @@ void FocusNavigation::HandleKeys(UiModule& ui, const InputModule& input) {
   if (input.GetKeyDown(Key::UpArrow)) arrow = {0, 1};
   if (input.GetKeyDown(Key::DownArrow)) arrow = {0, -1};
   const bool arrowed = arrow != Vec2{};
-  if (!tab && !press && !arrowed && !_focused) return;
+  if (!tab && !press && !arrowed) {
+    // Between keys only the focused button is looked at (one hit test, not one per button).
+    if (Button* f = _focused.Get(); f && !Reachable(ui, *f)) {
+      _focused.Reset();
+      _shown = false;
+    }
+    return;
+  }
 
   const std::vector<Button*> reachable = ReachableButtons(ui);
   if (Button* f = _focused.Get(); f && std::find(reachable.begin(), reachable.end(), f) == reachable.end()) {

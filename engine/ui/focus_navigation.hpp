@@ -30,6 +30,7 @@ class FocusNavigation {
  public:
   // The buttons a tap could press now, in reading order.
   static std::vector<Button*> ReachableButtons(UiModule& ui);
+  static bool Reachable(UiModule& ui, const Button& button);
 
   void HandleKeys(UiModule& ui, const InputModule& input);
   Button* Focused() const { return _focused.Get(); }
