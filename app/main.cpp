@@ -11,23 +11,28 @@
 // (game/bot) play; `--levels A..B` starts at level A, reports each level of the range on standard
 // output and stops after level B, with exit status 0 only when every one was won.
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <csignal>
 #include <optional>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "app/frame_pacing.hpp"
+#include "app/frame_stats.hpp"
 #include "app/level_start.hpp"
 #include "framework/core/service_locator.hpp"
 #include "game/screens/screen_names.hpp"
 #include "app/run_options.hpp"
+#if defined(__EMSCRIPTEN__)
+#include "app/browser.hpp"
+#endif
 #include "engine/core/content.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/float_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/input/input_module.hpp"
 #include "engine/input/input_script.hpp"
@@ -203,10 +208,16 @@ int main(int argc, char** argv) {
   auto last = app::FrameClock::now();
   bool cameraMoved = false;
   bool screenOpened = false;
-  for (int i = 0; (frames < 0 || i < frames) && !engine.QuitRequested() && !g_stopSignal; ++i) {
+  int i = 0;
+  app::FrameStats stats;
+  // One frame of the loop; false once the run is over.
+  auto nextFrame = [&]() -> bool {
+    if ((frames >= 0 && i >= frames) || engine.QuitRequested() || g_stopSignal) return false;
     float dt = fixedDt;
     if (realTime) {
+#if !defined(__EMSCRIPTEN__)
       std::this_thread::sleep_for(app::FrameWait(app::FrameClock::now() - last, engine::Time::TargetFrameRate()));
+#endif
       auto now = app::FrameClock::now();
       dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
       last = now;
@@ -215,12 +226,13 @@ int main(int argc, char** argv) {
       dt = replayFrameTimes[static_cast<size_t>(i)];
     if (!options->screenshot.empty() && i == frames - 1) renderer->RequestScreenshot(options->screenshot);
     engine.Step(dt);
+    stats.Add(engine.LastFrameCost());
     levelStart.AfterFrame();
     // The bot first, so that what it saw this frame is there to explain a level lost in it.
     if (player) player->AfterFrame();
     if (runs) {
       runs->AfterFrame();
-      if (runs->Finished()) break;
+      if (runs->Finished()) return false;
     }
     if (!startScreen.empty() && !screenOpened && (loadAtStart ? levelStart.Instantiated() : GameAnnounced())) {
       screenOpened = true;
@@ -231,12 +243,26 @@ int main(int argc, char** argv) {
       if (engine::Camera* camera = engine::Camera::Main())
         camera->transform().SetPosition(camera->transform().Position() + engine::Vec3{0, 0, *options->cameraZ});
     }
+    ++i;
+    return true;
+  };
+#if defined(__EMSCRIPTEN__)
+  // The page's animation frames drive the loop from here on; main's locals stay alive.
+  app::RunInBrowser(nextFrame, stats);
+#else
+  while (nextFrame()) {
+  }
+#endif
+  // Wall-clock figures differ from run to run, so only a run that asks logs them (bench/web).
+  if (const char* wanted = std::getenv("PAWTRAIL_FRAME_COST"); wanted && *wanted == '1') {
+    char cost[160];
+    std::snprintf(cost, sizeof cost, "Frame cost: simulation %.3f ms, drawing %.3f ms (means over %llu frames)",
+                  stats.MeanSimulationMs(), stats.MeanDrawingMs(), static_cast<unsigned long long>(stats.frames));
+    engine::Log::Info(cost);
   }
   // The game time to the last bit, so a replay that timed its frames otherwise shows.
-  char gameTime[32];
-  *std::to_chars(gameTime, gameTime + sizeof gameTime - 1, engine.Timing().time).ptr = '\0';
-  engine::Log::Info("Pawtrail stopped after " + std::to_string(engine.Timing().frameCount) + " frames, " + gameTime +
-                    " s of game time");
+  engine::Log::Info("Pawtrail stopped after " + std::to_string(engine.Timing().frameCount) + " frames, " +
+                    engine::ShortestText(engine.Timing().time) + " s of game time");
   if (!input->SaveRecording(error)) {
     std::fprintf(stderr, "pawtrail: %s\n", error.c_str());
     return 1;

@@ -1,6 +1,7 @@
 #include "engine/core/engine.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
@@ -104,6 +105,8 @@ void Engine::EachModule(Call&& call) {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Engine::Step(float deltaTime) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point frameStart = Clock::now();
   if (deltaTime < 0) deltaTime = 0;
   _time.frameCount++;
   _time.unscaledDeltaTime = deltaTime;
@@ -144,10 +147,14 @@ void Engine::Step(float deltaTime) {
   // 6. late-frame hooks
   RunPhase(kLateFramePhase);
   // 7. rendering
+  const Clock::time_point drawingStart = Clock::now();
   EachModule([](Module& m) { m.OnRender(); });
   // 8. end of frame
   _routines.RunEndOfFrame(_time.frameCount);
   EachModule([](Module& m) { m.OnEndOfFrame(); });
+  const Clock::time_point drawingEnd = Clock::now();
+  _lastFrameCost.simulationSeconds = std::chrono::duration<double>(drawingStart - frameStart).count();
+  _lastFrameCost.drawingSeconds = std::chrono::duration<double>(drawingEnd - drawingStart).count();
   // 9. destruction, scene bookkeeping
   ProcessDestroyQueue();
   ProcessSceneRequests();

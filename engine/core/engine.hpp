@@ -82,6 +82,14 @@ enum class ModuleSlot : uint8_t {
   Game,
 };
 
+// What the last frame cost in wall-clock seconds: simulation is phases 1-6 (input, fixed steps,
+// hooks, routines), drawing phases 7-8 (rendering and the end of the frame, the buffer swap
+// included).
+struct FrameCost {
+  double simulationSeconds = 0;
+  double drawingSeconds = 0;
+};
+
 struct EngineOptions {
   std::string contentDir;      // empty: DefaultContentDir() (PAWTRAIL_CONTENT, installed, built-in)
   float fixedDeltaTime = 0.02f;
@@ -100,6 +108,7 @@ class Engine {
 
   // Runs one whole frame with the given frame time (seconds, before the time scale).
   void Step(float deltaTime);
+  const FrameCost& LastFrameCost() const { return _lastFrameCost; }
   // Quit requested by the game or the window.
   void Quit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
@@ -314,6 +323,7 @@ class Engine {
   std::vector<SceneRequest> _sceneRequests;
 
   double _fixedAccumulator = 0;
+  FrameCost _lastFrameCost;
   bool _quitRequested = false;
   Engine* _previous = nullptr;
 };

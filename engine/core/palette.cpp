@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "engine/core/float_text.hpp"
+
 namespace engine {
 
 std::optional<Color> ParseHexColour(std::string_view s) {
@@ -43,9 +45,8 @@ std::optional<Color> Palette::FindIn(const std::string& set, std::string_view te
   if (size_t at = text.find('@'); at != std::string_view::npos) {
     key = text.substr(0, at);
     std::string_view a = text.substr(at + 1);
-    float v = -1;
-    auto [end, err] = std::from_chars(a.data(), a.data() + a.size(), v);
-    if (err != std::errc() || end != a.data() + a.size() || !(v >= 0 && v <= 1)) return std::nullopt;
+    const std::optional<float> v = ParseFloat(a);
+    if (!v || !(*v >= 0 && *v <= 1)) return std::nullopt;
     alpha = v;
   }
   const std::string name(key);

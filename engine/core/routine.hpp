@@ -12,7 +12,7 @@
 // condition are resumed in phase 5 of the frame, end-of-frame waits in phase 8; routines
 // waiting for the same frame resume in the order in which they began waiting. A routine stops
 // for good when its owner is destroyed or it is stopped.
-#include <coroutine>
+#include "engine/core/coroutine.hpp"
 #include <cstdint>
 #include <exception>
 #include <functional>

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/core/float_text.hpp"
 #include "engine/platform/files.hpp"
 #include "engine/reflect/json_text.hpp"
 
@@ -80,13 +81,8 @@ const char* PhaseName(TouchPhase phase) {
 std::string FloatText(float v) {
   if (!std::isfinite(v)) v = 0;
   if (v == 0 && std::signbit(v)) return "-0.0";  // "-0" would read as the integer 0
-  char text[32];
-  auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  std::string out(text, end);
-  if (static_cast<float>(std::strtod(out.c_str(), nullptr)) != v) {
-    end = std::to_chars(text, text + sizeof text, static_cast<double>(v)).ptr;
-    out.assign(text, end);
-  }
+  std::string out = ShortestText(v);
+  if (static_cast<float>(std::strtod(out.c_str(), nullptr)) != v) out = ShortestText(static_cast<double>(v));
   return out;
 }
 

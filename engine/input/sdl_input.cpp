@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "engine/core/engine.hpp"
 #include "engine/input/input_module.hpp"
 
@@ -249,12 +253,20 @@ void InputModule::Rumble(float low, float high, float seconds) {
   if (!_hapticsEnabled) return;
   auto strength = [](float v) { return static_cast<Uint16>(Clamp01(v) * 65535.0f); };
   Uint32 ms = static_cast<Uint32>(std::max(0.0f, seconds) * 1000.0f);
+#if defined(__EMSCRIPTEN__)
+  // A phone's browser vibrates the phone itself, at one strength: the length carries the weight.
+  if (low > 0 || high > 0)
+    EM_ASM({ if (navigator.vibrate) navigator.vibrate($0); }, static_cast<int>(ms));
+#endif
   for (OpenPad& p : _open)
     if (p.controller)
       SDL_GameControllerRumble(static_cast<SDL_GameController*>(p.controller), strength(low), strength(high), ms);
 }
 
 bool InputModule::CanVibrate() const {
+#if defined(__EMSCRIPTEN__)
+  if (EM_ASM_INT({ return navigator.vibrate ? 1 : 0; })) return true;
+#endif
   for (const OpenPad& p : _open)
     if (p.controller && SDL_GameControllerHasRumble(static_cast<SDL_GameController*>(p.controller))) return true;
   return false;

@@ -1,5 +1,5 @@
 pawtrail_library(engine_physics physics/*.cpp)
 # Bullet's headers are third-party: included as system headers so their warnings stay out of ours.
 # Only our .cpp files see them; the public headers of this module are free of Bullet types.
-target_include_directories(engine_physics SYSTEM PRIVATE /usr/include/bullet)
+target_include_directories(engine_physics SYSTEM PRIVATE ${PAWTRAIL_BULLET_INCLUDE_DIR})
 target_link_libraries(engine_physics PUBLIC engine_core PRIVATE BulletDynamics BulletCollision LinearMath)

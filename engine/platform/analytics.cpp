@@ -3,10 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/float_text.hpp"
 #include "engine/core/log.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/wall_clock.hpp"
@@ -23,14 +23,6 @@ const char* KindOf(Analytics::ProgressionStatus status) {
     case Analytics::ProgressionStatus::Complete: return "progression_complete";
   }
   return "progression";
-}
-
-// The float's shortest decimal form, so 0.1f is written as 0.1 rather than 0.10000000149011612.
-double Shortest(float value) {
-  char text[32];
-  auto result = std::to_chars(text, text + sizeof text, value);
-  *result.ptr = '\0';
-  return std::strtod(text, nullptr);
 }
 
 bool EndsWithNewlineOrEmpty(int fd) {
@@ -80,7 +72,7 @@ void Analytics::ProgressionEvent(ProgressionStatus status, const std::vector<std
 }
 
 void Analytics::DesignEvent(const std::string& eventName, float value) {
-  Record("design", {eventName}, nlohmann::ordered_json(Shortest(value)));
+  Record("design", {eventName}, nlohmann::ordered_json(ShortestDecimal(value)));
 }
 
 }  // namespace engine

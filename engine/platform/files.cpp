@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/platform/persistent_storage.hpp"
+
 namespace engine {
 namespace fs = std::filesystem;
 
@@ -74,6 +76,7 @@ bool Files::WriteAllAtomic(const std::string& path, const std::string& contents)
     ::fsync(dir);
     ::close(dir);
   }
+  PersistentStorage::Committed();
   return true;
 }
 
@@ -89,7 +92,9 @@ bool Files::IsDirectory(const std::string& path) {
 
 bool Files::Remove(const std::string& path) {
   std::error_code ec;
-  return fs::remove(path, ec);
+  const bool removed = fs::remove(path, ec);
+  if (removed) PersistentStorage::Committed();
+  return removed;
 }
 
 bool Files::Rename(const std::string& from, const std::string& to) {

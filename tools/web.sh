@@ -1,0 +1,155 @@
+#!/usr/bin/env bash
+# Builds the browser version into build-web/: our page (web/), the module (pawtrail.js + .wasm)
+# and the content (pawtrail.data). `--serve [PORT]` then serves it on localhost, `--test` runs the
+# browser tests (tests/web) in Debian's chromium.
+#
+# The native libraries the game links (SDL2, Bullet) are compiled for the browser from Debian's
+# own source packages, only the parts the game uses, and kept outside the clone in
+# ${XDG_CACHE_HOME:-~/.cache}/pawtrail-web/<package>-<version>-emcc<version>, so later builds reuse them.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+mode=build; port=8080
+case "${1:-}" in
+  "") ;;
+  --serve) mode=serve; port=${2:-8080} ;;
+  --test) mode=test ;;
+  *) echo "usage: tools/web.sh [--serve [PORT] | --test]" >&2; exit 2 ;;
+esac
+
+sudo_cmd=()
+[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+packages=(emscripten dpkg-dev nlohmann-json3-dev libstb-dev brotli)
+[ "$mode" = test ] && packages+=(chromium npm)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+# A machine with Node.js from elsewhere already has npm with it; Debian's npm would clash.
+if [[ " ${missing[*]} " == *" npm "* ]] && command -v npm >/dev/null; then
+  missing=("${missing[@]/npm}")
+fi
+missing=($(printf '%s\n' "${missing[@]}" | grep . || true))
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  "${sudo_cmd[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+# Debian's Emscripten runs its JavaScript steps with the system node, which finds the packages
+# they need here.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+jobs=${PAWTRAIL_WEB_JOBS:-$(nproc)}
+emcc_version=$(emcc -dumpversion)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/pawtrail-web
+mkdir -p "$cache"
+
+# apt configured with a throw-away copy of the machine's Debian sources, as source entries.
+apt_src_dir=""
+apt_src() {
+  if [ -z "$apt_src_dir" ]; then
+    apt_src_dir=$(mktemp -d)
+    trap 'rm -rf "$apt_src_dir"' EXIT
+    mkdir -p "$apt_src_dir/parts" "$apt_src_dir/lists/partial" "$apt_src_dir/cache/archives/partial"
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [ -f "$f" ] && grep -qi debian "$f" && sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_src_dir/parts/$(basename "$f")"
+    done
+    if [ -f /etc/apt/sources.list ]; then
+      sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$apt_src_dir/parts/sources.list"
+    fi
+    apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_src_dir/parts"
+              -o Dir::State::Lists="$apt_src_dir/lists" -o Dir::Cache="$apt_src_dir/cache"
+              -o Debug::NoLocking=1)
+    # Root's downloads into a private temporary folder cannot be handed to apt's own user.
+    [ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
+    apt-get "${apt_opts[@]}" update -qq
+  fi
+  apt-get "${apt_opts[@]}" "$@"
+}
+
+# The version Debian's binary package of the library has, so the browser build matches the desktop one.
+installed_or_candidate() {
+  apt-cache policy "$1" | awk '/Candidate:/ {print $2; exit}'
+}
+
+# Unpacks Debian's source of package $1 into $2 (a fresh folder).
+fetch_source() {
+  local pkg=$1 dest=$2
+  rm -rf "$dest.src"; mkdir -p "$dest.src"
+  (cd "$dest.src" && apt_src source -qq "$pkg=$3" >/dev/null)
+  local dir
+  dir=$(find "$dest.src" -mindepth 1 -maxdepth 1 -type d | head -n1)
+  echo "$dir"
+}
+
+build_sdl2() {
+  local version; version=$(installed_or_candidate libsdl2-dev)
+  sdl_prefix=$cache/sdl2-${version}-emcc${emcc_version}
+  [ -f "$sdl_prefix/.done" ] && return
+  echo "Building SDL2 $version for the browser (once; cached in $sdl_prefix)"
+  local src; src=$(fetch_source libsdl2 "$sdl_prefix" "$version")
+  # Video, events, the GL context, audio, timers, touch and the game controller are what the
+  # game uses; the rest stays out.
+  emcmake cmake -S "$src" -B "$sdl_prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_INSTALL_PREFIX="$sdl_prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF \
+    -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_CPUINFO=ON -DSDL_ATOMIC=ON >/dev/null
+  cmake --build "$sdl_prefix.build" -j "$jobs" >/dev/null
+  cmake --install "$sdl_prefix.build" >/dev/null
+  rm -rf "$sdl_prefix.build" "$sdl_prefix.src"
+  touch "$sdl_prefix/.done"
+}
+
+build_bullet() {
+  local version; version=$(installed_or_candidate libbullet-dev)
+  bullet_prefix=$cache/bullet-${version}-emcc${emcc_version}
+  [ -f "$bullet_prefix/.done" ] && return
+  echo "Building Bullet $version for the browser (once; cached in $bullet_prefix)"
+  local src; src=$(fetch_source bullet "$bullet_prefix" "$version")
+  # Only the three libraries the physics module links, in single precision as Debian's.
+  emcmake cmake -S "$src" -B "$bullet_prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_SHARED_LIBS=OFF \
+    -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF >/dev/null
+  cmake --build "$bullet_prefix.build" -j "$jobs" --target BulletDynamics BulletCollision LinearMath >/dev/null
+  mkdir -p "$bullet_prefix/lib" "$bullet_prefix/include"
+  find "$bullet_prefix.build" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
+    xargs -I{} cp {} "$bullet_prefix/lib/"
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$bullet_prefix/include" \;)
+  rm -rf "$bullet_prefix.build" "$bullet_prefix.src"
+  touch "$bullet_prefix/.done"
+}
+
+build_sdl2
+build_bullet
+# The JSON library and stb are header-only: Debian's headers, in a folder of their own.
+headers=$cache/headers
+mkdir -p "$headers"
+ln -sfn /usr/include/nlohmann "$headers/nlohmann"
+ln -sfn /usr/include/stb "$headers/stb"
+
+out=$root/build-web
+emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DPAWTRAIL_WEB_SDL2="$sdl_prefix" -DPAWTRAIL_WEB_BULLET="$bullet_prefix" -DPAWTRAIL_WEB_HEADERS="$headers" >/dev/null
+cmake --build "$out/cmake" -j "$jobs" --target pawtrail
+for f in pawtrail.js pawtrail.wasm pawtrail.data; do cp "$out/cmake/app/$f" "$out/$f"; done
+cp web/index.html "$out/index.html"
+wasm_size=$(stat -c %s "$out/pawtrail.wasm"); data_size=$(stat -c %s "$out/pawtrail.data")
+sed "s|/\* @PAWTRAIL_SIZES@ \*/|sizes = { 'pawtrail.wasm': $wasm_size, 'pawtrail.data': $data_size };|" web/page.js >"$out/page.js"
+# What a server that compresses sends: the module and the content, gzip -9 and brotli.
+gz=0; br=0
+for f in pawtrail.js pawtrail.wasm pawtrail.data index.html page.js; do
+  gz=$((gz + $(gzip -9 -c "$out/$f" | wc -c)))
+  br=$((br + $(brotli -c -q 11 "$out/$f" | wc -c)))
+done
+echo "build-web/: page, module and content $(du -cb "$out"/pawtrail.* "$out"/index.html "$out"/page.js | tail -1 | cut -f1) bytes; gzip -9 $gz, brotli $br"
+
+case $mode in
+  serve)
+    exec node tests/web/serve.mjs "$out" "$port" ;;
+  test)
+    # playwright-core as the lock file pins it; it brings no browser (Debian's chromium is used).
+    if ! cmp -s tests/web/package-lock.json tests/web/node_modules/.pawtrail-lock.json; then
+      (cd tests/web && npm ci --no-audit --no-fund --loglevel=error && cp package-lock.json node_modules/.pawtrail-lock.json)
+    fi
+    exec node tests/web/run.mjs "$out" ;;
+esac
