@@ -5,7 +5,8 @@
 #
 # The native libraries the game links (SDL2, Bullet) are compiled for the browser from Debian's
 # own source packages, only the parts the game uses, and kept outside the clone in
-# ${XDG_CACHE_HOME:-~/.cache}/pawtrail-web/<package>-<version>-emcc<version>, so later builds reuse them.
+# ${XDG_CACHE_HOME:-~/.cache}/pawtrail-web/<package>-<version>-emcc<version>-<recipe>, so later
+# builds reuse them.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -81,18 +82,23 @@ fetch_source() {
   echo "$dir"
 }
 
+# Bumped whenever a library's build options below change, so the cache is not reused.
+sdl_recipe=r2
+bullet_recipe=r1
+
 build_sdl2() {
   local version; version=$(installed_or_candidate libsdl2-dev)
-  sdl_prefix=$cache/sdl2-${version}-emcc${emcc_version}
+  sdl_prefix=$cache/sdl2-${version}-emcc${emcc_version}-${sdl_recipe}
   [ -f "$sdl_prefix/.done" ] && return
   echo "Building SDL2 $version for the browser (once; cached in $sdl_prefix)"
   local src; src=$(fetch_source libsdl2 "$sdl_prefix" "$version")
   # Video, events, the GL context, audio, timers, touch and the game controller are what the
-  # game uses; the rest stays out.
+  # game uses; the rest (2D renderer, haptic devices, sensors, ...) stays out.
   emcmake cmake -S "$src" -B "$sdl_prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$sdl_prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
     -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF \
-    -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_CPUINFO=ON -DSDL_ATOMIC=ON >/dev/null
+    -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_MISC=OFF \
+    -DSDL_CPUINFO=ON -DSDL_ATOMIC=ON >/dev/null
   cmake --build "$sdl_prefix.build" -j "$jobs" >/dev/null
   cmake --install "$sdl_prefix.build" >/dev/null
   rm -rf "$sdl_prefix.build" "$sdl_prefix.src"
@@ -101,7 +107,7 @@ build_sdl2() {
 
 build_bullet() {
   local version; version=$(installed_or_candidate libbullet-dev)
-  bullet_prefix=$cache/bullet-${version}-emcc${emcc_version}
+  bullet_prefix=$cache/bullet-${version}-emcc${emcc_version}-${bullet_recipe}
   [ -f "$bullet_prefix/.done" ] && return
   echo "Building Bullet $version for the browser (once; cached in $bullet_prefix)"
   local src; src=$(fetch_source bullet "$bullet_prefix" "$version")
