@@ -229,7 +229,12 @@ int main(int argc, char** argv) {
     stats.Add(engine.LastFrameCost());
     levelStart.AfterFrame();
     // The bot first, so that what it saw this frame is there to explain a level lost in it.
-    if (player) player->AfterFrame();
+    if (player) {
+      if (runs && runs->Replacing())
+        player->KeepStill();
+      else
+        player->AfterFrame();
+    }
     if (runs) {
       runs->AfterFrame();
       if (runs->Finished()) return false;

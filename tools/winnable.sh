@@ -54,6 +54,10 @@ cat "$work"/*/out | grep -E '^level [0-9]+ ' | sort -n -k2 >"$work/levels"
 won=$(grep -cE '^level [0-9]+ won ' "$work/levels" || true)
 lost=$(grep -cE '^level [0-9]+ lost ' "$work/levels" || true)
 grep -E '^level [0-9]+ lost ' "$work/levels" || true
+# Every level of the range has its line; one without is a failure too.
+for ((n = first; n <= last; n++)); do
+  grep -qE "^level $n (won|lost) " "$work/levels" || { echo "level $n: no result line"; status=1; }
+done
 echo "winnable levels $first..$last won $won lost $lost"
 if ((lost > 0 || won != count)); then status=1; fi
 exit $status

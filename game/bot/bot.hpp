@@ -39,6 +39,8 @@ class Bot {
   explicit Bot(engine::InputModule& input);
 
   void AfterFrame();
+  // Takes the thumb off the screen and does nothing else this frame.
+  void KeepStill() { _touch.Lift(); }
   // Why the current level is going badly, for the report; empty when nothing is known.
   std::string Trouble() const;
 

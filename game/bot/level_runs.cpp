@@ -39,6 +39,7 @@ void LevelRuns::Begin(engine::SceneObject& root) {
   _number = progression ? progression->GetCurrentLevel() : 0;
   _startedAt = engine::Time::TimeSinceStart();
   _ended = false;
+  _replacing = false;
   _dogs.clear();
   for (Dog* dog : root.GetComponentsInChildren<Dog>()) _dogs.emplace_back(dog);
 }
@@ -81,7 +82,10 @@ void LevelRuns::GoOnAfterLoss() {
   const Tessel::Goal* goal = level ? level->goal.Get() : nullptr;
   // A lost level has its lose popup, whose retry now starts the next level; one that ran out of
   // time is still in play and is replaced at once.
-  if (!goal || goal->Status() != Tessel::GoalStatus::Fail) loader->Load(_number + 1);
+  if (!goal || goal->Status() != Tessel::GoalStatus::Fail) {
+    _replacing = true;
+    loader->Load(_number + 1);
+  }
 }
 
 }  // namespace bot

@@ -38,6 +38,9 @@ class LevelRuns {
 
   void AfterFrame();
   bool Finished() const { return _finished; }
+  // A level that ran out of time is being replaced: whoever plays keeps still meanwhile, or it
+  // might still win the old level under the new level's number.
+  bool Replacing() const { return _replacing; }
   bool AllWon() const { return _won == _last - _first + 1; }
   int Won() const { return _won; }
   int Lost() const { return _lost; }
@@ -55,6 +58,7 @@ class LevelRuns {
   double _startedAt = 0;
   bool _ended = true;
   bool _finished = false;
+  bool _replacing = false;
   int _won = 0, _lost = 0;
 };
 
