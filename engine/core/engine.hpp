@@ -12,7 +12,8 @@
 //                                         TweenModule, then AnimatorModule
 //   6. late-frame hooks
 //   7. rendering                          Renderer: 3D cameras, then screen passes (the canvas)
-//   8. end-of-frame routines, then        Renderer: screenshots, then the frame is shown
+//   8. end-of-frame routines, then        Renderer: screenshots, then the frame is shown;
+//                                         AudioModule: the frame's samples are mixed
 //   9. deferred destruction (OnDestroy runs here), then scene loads and unloads
 //
 // Within a phase, components run in creation order, and modules in the fixed order of
@@ -79,6 +80,7 @@ enum class ModuleSlot : uint8_t {
   Physics,    // PhysicsWorld
   Tweens,     // TweenModule
   Animators,  // AnimatorModule: after tweens, so a pose sees this frame's tweened values
+  Audio,      // AudioModule: mixes the frame at its end, after every sound the frame started
   Game,
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+// A rendered sound: mono float samples at kAudioSampleRate, read-only once made. The mixer holds
+// buffers by shared pointer, so a sound playing outlives whoever asked for it.
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_format.hpp"
+
+namespace engine {
+
+struct SoundBuffer {
+  // Samples per entry of blockPeaks.
+  static constexpr size_t kBlock = 512;
+
+  std::string name;
+  std::vector<float> samples;
+  bool loop = false;
+  float peak = 0;
+  // The loudest sample of each block of kBlock samples: what the mixer compares when it must
+  // take a voice from the quietest sound.
+  std::vector<float> blockPeaks;
+
+  double Seconds() const { return static_cast<double>(samples.size()) / kAudioSampleRate; }
+  float PeakAt(size_t position) const {
+    const size_t block = position / kBlock;
+    return block < blockPeaks.size() ? blockPeaks[block] : 0.0f;
+  }
+  // Fills peak and blockPeaks from the samples.
+  void MeasurePeaks() {
+    blockPeaks.assign((samples.size() + kBlock - 1) / kBlock, 0.0f);
+    peak = 0;
+    for (size_t i = 0; i < samples.size(); ++i) {
+      const float a = samples[i] < 0 ? -samples[i] : samples[i];
+      float& b = blockPeaks[i / kBlock];
+      b = std::max(b, a);
+      peak = std::max(peak, a);
+    }
+  }
+};
+
+}  // namespace engine
