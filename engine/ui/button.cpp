@@ -41,6 +41,7 @@ void Button::ApplyLook() {
 
 void Button::Click() {
   if (!interactable || !IsActiveAndEnabled()) return;
+  UiModule::Get().NotifyClick(*this);
   for (const BoundOperation& op : onClick) op.Invoke(this);
   // A listener may add or remove listeners; this click calls those present when it began.
   auto listeners = _listeners;

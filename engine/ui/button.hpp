@@ -1,6 +1,7 @@
 #pragma once
 // A button: pressing it shows the pressed look on its graphic, and releasing the pointer over it
-// clicks it, which calls the operations bound in content and then the listeners added in code.
+// clicks it, which tells the canvas' click observers (UiModule::AddClickObserver), then calls the
+// operations bound in content and then the listeners added in code.
 //
 //   {"type": "Button", "fields": {"onClick": [{"target": "winPopup", "operation": "UI_WinPopup.NextLevel"}]}}
 //

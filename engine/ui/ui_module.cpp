@@ -19,6 +19,21 @@ UiModule::~UiModule() = default;
 
 UiModule& UiModule::Get() { return *Engine::Instance()->GetOrAddModule<UiModule>(); }
 
+int UiModule::AddClickObserver(ClickObserver observer) {
+  _clickObservers.emplace_back(_nextClickObserver, std::move(observer));
+  return _nextClickObserver++;
+}
+
+void UiModule::RemoveClickObserver(int id) {
+  std::erase_if(_clickObservers, [id](const auto& entry) { return entry.first == id; });
+}
+
+void UiModule::NotifyClick(Button& button) {
+  // An observer may come or go meanwhile; this click reaches those present when it began.
+  const auto observers = _clickObservers;
+  for (const auto& [id, observer] : observers) observer(button);
+}
+
 Vec2 UiModule::ScreenSize() const {
   return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }

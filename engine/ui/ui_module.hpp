@@ -11,10 +11,13 @@
 //
 // Headless everything but the pixels works: layout, hit-testing, text measurement and the draw
 // list. Screen captures for a raw image come from ScreenCapture (engine/render/screen_capture.hpp).
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.hpp"
 #include "engine/ui/draw_list.hpp"
@@ -59,6 +62,15 @@ class UiModule : public Module {
   // ---- keyboard focus (focus_navigation.hpp) ----
   FocusNavigation& Focus() { return _focus; }
 
+  // ---- clicks ----
+  // Called for every button's click, before the button's own operations (a tap sound, say);
+  // returns an id for RemoveClickObserver.
+  using ClickObserver = std::function<void(Button&)>;
+  int AddClickObserver(ClickObserver observer);
+  void RemoveClickObserver(int id);
+  // From Button::Click.
+  void NotifyClick(Button& button);
+
   // ---- layout and drawing ----
   // Laid out for the current screen, now.
   const UiLayout& Layout();
@@ -91,6 +103,8 @@ class UiModule : public Module {
   std::unique_ptr<UiPass> _pass;
   float _textScale = 1;
   FocusNavigation _focus;
+  std::vector<std::pair<int, ClickObserver>> _clickObservers;
+  int _nextClickObserver = 1;
 };
 
 }  // namespace engine
