@@ -30,13 +30,15 @@ struct SoundBuffer {
   // Fills peak and blockPeaks from the samples.
   void MeasurePeaks() {
     blockPeaks.assign((samples.size() + kBlock - 1) / kBlock, 0.0f);
-    peak = 0;
-    for (size_t i = 0; i < samples.size(); ++i) {
-      const float a = samples[i] < 0 ? -samples[i] : samples[i];
-      float& b = blockPeaks[i / kBlock];
-      b = std::max(b, a);
-      peak = std::max(peak, a);
+    float loudest = 0;
+    for (size_t block = 0; block < blockPeaks.size(); ++block) {
+      const size_t end = std::min(samples.size(), (block + 1) * kBlock);
+      float b = 0;
+      for (size_t i = block * kBlock; i < end; ++i) b = std::max(b, samples[i] < 0 ? -samples[i] : samples[i]);
+      blockPeaks[block] = b;
+      loudest = std::max(loudest, b);
     }
+    peak = loudest;
   }
 };
 

@@ -19,6 +19,7 @@ constexpr float kMinAttack = 0.001f;
 constexpr float kMinRelease = 0.003f;
 // Filter coefficients follow a sweeping cutoff every this many samples.
 constexpr int kFilterUpdate = 16;
+constexpr int kPitchUpdate = 8;
 
 // Band-limited step correction for the square and saw waves (two-sample polynomial).
 float PolyBlep(float t, float dt) {
@@ -114,8 +115,11 @@ void SynthesiseAs(const SynthLayer& layer, float frequency, float gate, float ga
   for (size_t i = 0; i < count; ++i) {
     const float t = static_cast<float>(i) * (1.0f / kRate);
     if constexpr (kModulated) {
-      const float octaves = sweep * std::min(t * perSweep, 1.0f) + vibrato * dsp::Sine01(layer.vibratoRate * t);
-      step = std::min(baseStep * dsp::Exp2(octaves), 0.49f);
+      // Pitch moves at a control rate: every few samples is smooth to the ear and far cheaper.
+      if (i % kPitchUpdate == 0) {
+        const float octaves = sweep * std::min(t * perSweep, 1.0f) + vibrato * dsp::Sine01(layer.vibratoRate * t);
+        step = std::min(baseStep * dsp::Exp2(octaves), 0.49f);
+      }
     }
     float s;
     if constexpr (kWave == Waveform::Sine) {

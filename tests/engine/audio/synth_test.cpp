@@ -78,7 +78,7 @@ TEST(Synth, RendersTheSameSamplesEverywhere) {
   auto second = engine::RenderSound(r);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->samples, second->samples);
-  EXPECT_EQ(PcmHash(*first), 0x6736a07e0a63d9d3ull) << std::hex << PcmHash(*first);
+  EXPECT_EQ(PcmHash(*first), 0xd956f48b2ae97fa9ull) << std::hex << PcmHash(*first);
 }
 
 TEST(Synth, ALoopIsSeamless) {
