@@ -10,6 +10,9 @@
 // starts from another scene than "Startup" (a showcase of models, say). `--autoplay` lets the bot
 // (game/bot) play; `--levels A..B` starts at level A, reports each level of the range on standard
 // output and stops after level B, with exit status 0 only when every one was won.
+// `--audio-out FILE.wav` writes every sample the run mixed (what was played, or would have been
+// without a sound card) as a WAV file at the end; `--log-events` logs every event the game sends,
+// with its frame.
 #include <algorithm>
 #include <chrono>
 #include <csignal>
@@ -24,9 +27,11 @@
 #include "app/frame_pacing.hpp"
 #include "app/frame_stats.hpp"
 #include "app/level_start.hpp"
+#include "framework/core/messenger_system.hpp"
 #include "framework/core/service_locator.hpp"
 #include "game/screens/screen_names.hpp"
 #include "app/run_options.hpp"
+#include "engine/audio/audio_module.hpp"
 #if defined(__EMSCRIPTEN__)
 #include "app/browser.hpp"
 #endif
@@ -174,6 +179,12 @@ int main(int argc, char** argv) {
     return 1;
   }
 
+  // Sound is mixed in every run; a headless one asks for no sound card.
+  engine::AudioOptions audioOptions;
+  audioOptions.openDevice = !options->headless;
+  audioOptions.capture = !options->audioOut.empty();
+  auto* audio = engine.AddModule<engine::AudioModule>(audioOptions);
+
   if (options->printCourse) {
     engine::Log::SetConsoleEnabled(false);
     engine::Log::AddSink([](const engine::LogEntry& e) {
@@ -188,6 +199,8 @@ int main(int argc, char** argv) {
   // Without a level to start, the run begins at the start menu; a named screen opens over the level.
   const std::string startScreen = loadAtStart ? options->screen : "UI_MainMenu";
   if (!engine.LoadSceneNow(options->scene)) return 1;
+  if (options->logEvents)
+    if (auto* messenger = Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>()) messenger->debug = true;
   const float fixedDt = options->dt.value_or(1.0f / 60.0f);
   if (options->printCourse) return PrintCourse(engine, levelStart, fixedDt);
 
@@ -278,6 +291,13 @@ int main(int argc, char** argv) {
       return 1;
     }
     engine::Log::Info("Screenshot written to " + options->screenshot);
+  }
+  if (!options->audioOut.empty()) {
+    if (!audio->WriteCapture(options->audioOut)) {
+      std::fprintf(stderr, "pawtrail: the sound file %s was not written\n", options->audioOut.c_str());
+      return 1;
+    }
+    engine::Log::Info("Sound written to " + options->audioOut);
   }
   if (runs && !(runs->Finished() && runs->AllWon())) return 1;
   return 0;

@@ -29,7 +29,7 @@ bool ParseFloat(const std::string& s, float& out) {
 const char* UsageLine() {
   return "usage: pawtrail [--headless] [--frames N] [--dt SECONDS] [--data-dir DIR] [--now UNIX] "
          "[--level N] [--seed N] [--input FILE] [--record FILE] [--replay FILE] [--screenshot FILE.png] [--print-course] [--camera-z Z] "
-         "[--scene NAME] [--screen NAME] [--autoplay] [--levels A..B]";
+         "[--scene NAME] [--screen NAME] [--autoplay] [--levels A..B] [--audio-out FILE.wav] [--log-events]";
 }
 
 const char* HelpText() {
@@ -112,6 +112,15 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       o.headless = true;
     } else if (a == "--print-course") {
       o.printCourse = true;
+    } else if (a == "--log-events") {
+      o.logEvents = true;
+    } else if (a == "--audio-out") {
+      if (!value(v)) return std::nullopt;
+      if (v.empty()) {
+        error = "--audio-out needs a file name";
+        return std::nullopt;
+      }
+      o.audioOut = v;
     } else if (a == "--camera-z") {
       if (!value(v)) return std::nullopt;
       if (!ParseFloat(v, f) || !(f > -10000.0f && f < 10000.0f)) {

@@ -25,6 +25,8 @@ struct RunOptions {
   // Open this screen (a panel's class name) over the level once it is in.
   std::string screen;
   std::string scene = "Startup";  // the first scene: another one shows content on its own
+  std::string audioOut;  // write what was mixed to this WAV file at the end
+  bool logEvents = false;  // the messenger logs every event it sends, with its frame
   bool help = false;
   // The bot plays (game/bot); --levels A..B plays levels A to B in order and reports each.
   bool autoplay = false;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.hpp"
+#include "engine/core/time.hpp"
 #include "engine/reflect/type_builder.hpp"
 
 namespace Tessel {
@@ -69,7 +70,7 @@ void MessengerSystem::RemoveListenersOf(const void* target) {
 void MessengerSystem::InternalSend(const IGameEvent& gameEvent) {
   const bool log = debug;
   std::string message;
-  if (log) message = "[Msg] Send " + gameEvent.ToString();
+  if (log) message = "[Msg] Send " + gameEvent.ToString() + " in frame " + std::to_string(engine::Time::FrameCount());
   EventListeners* entry = eventTable.Find(typeid(gameEvent));
   if (!entry) return;
   DropDeadTargets(*entry);

@@ -41,7 +41,7 @@ class MessengerSystem : public System {
     Priority priority;
   };
 
-  // Every send writes one information line naming the event and each callback it reached.
+  // Every send writes one information line naming the event, the frame and each callback it reached.
   bool debug = false;
 
   template <class T>

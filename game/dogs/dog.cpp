@@ -184,6 +184,8 @@ void Dog::OnContactBegin(const engine::Contact& contact) {
     if (auto* emojis = _emojisController.Get()) emojis->Show("Alert", 2);
     if (auto* player = _player.Get()) player->RemoveDog(this);
     Trigger(SCARE_EVENT);
+    if (auto* messenger = Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>())
+      messenger->Send(DogScaredEvent{});
   }
   engine::Haptics::HeavyImpact();
 }

@@ -20,12 +20,18 @@ class CookiePickEvent : public Tessel::IGameEvent {};
 class DogAddedEvent : public Tessel::IGameEvent {};
 // The walker's chain let go of a dog (sent also for a dog that was not chained).
 class DogRemovedEvent : public Tessel::IGameEvent {};
-// A killing obstacle took a dog's last life. Nobody listens.
+// A killing obstacle took a dog's last life: it runs away for good.
 class DogDiedEvent : public Tessel::IGameEvent {};
+// A killing obstacle hit a dog that has lives left: it is scared and runs back to its start.
+class DogScaredEvent : public Tessel::IGameEvent {};
+// A car of the traffic stopped short of a dog or the walker.
+class CarBrakeEvent : public Tessel::IGameEvent {};
 // The yard recomputed the cookies eaten and the dogs escaped.
 class MetaChangeEvent : public Tessel::IGameEvent {};
 // A toy was thrown in the yard.
 class ThrowToyEvent : public Tessel::IGameEvent {};
+// A yard dog reached a toy and kicked it on.
+class ToyCaughtEvent : public Tessel::IGameEvent {};
 // The level's opening camera scroll ended.
 class ScrollFinishEvent : public Tessel::IGameEvent {};
 

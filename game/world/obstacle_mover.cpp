@@ -5,7 +5,10 @@
 #include "engine/core/time.hpp"
 #include "engine/physics/contact.hpp"
 #include "engine/reflect/type_builder.hpp"
+#include "framework/core/messenger_system.hpp"
 #include "framework/core/misc_utils.hpp"
+#include "framework/core/service_locator.hpp"
+#include "game/rules/game_events.hpp"
 #include "game/world/moving_spawner.hpp"
 #include "game/world/obstacle_rules.hpp"
 
@@ -44,7 +47,11 @@ bool ObstacleMover::StopsFor(const engine::Contact& contact) const {
 }
 
 void ObstacleMover::OnContactStay(const engine::Contact& contact) {
-  if (contact.otherObject && StopsFor(contact)) Pause();
+  if (!contact.otherObject || !StopsFor(contact)) return;
+  const bool braking = !_paused && !contact.otherObject->CompareTag("Enemy");
+  Pause();
+  if (braking)
+    if (auto* messenger = Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>()) messenger->Send(CarBrakeEvent{});
 }
 
 void ObstacleMover::OnContactEnd(const engine::Contact& contact) {

@@ -4,6 +4,7 @@
 // while it touches the walker or a dog straight ahead (within kFacingCosine of its forward
 // direction) or runs into another obstacle in front of it, and a stopped car holds its spawner,
 // so no car is made behind it. It moves on obstaclePauseOnTouch seconds after such a contact ends.
+// Stopping for a dog or the walker sends CarBrakeEvent (the horn).
 //
 // Its object carries the tag "Enemy", a kinematic Rigidbody with its collider and an Obstacle
 // (Kill) that tells dogs it hurts.

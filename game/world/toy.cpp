@@ -4,6 +4,9 @@
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/contact.hpp"
 #include "engine/reflect/type_builder.hpp"
+#include "framework/core/messenger_system.hpp"
+#include "framework/core/service_locator.hpp"
+#include "game/rules/game_events.hpp"
 
 void Toy::OnCreate() {
   _rigidbody = GetComponent<engine::Rigidbody>();
@@ -16,6 +19,7 @@ void Toy::OnContactBegin(const engine::Contact& contact) {
   const engine::Vec3 forward =
       contact.otherRigidbody ? contact.otherRigidbody->transform().Forward() : contact.otherObject->transform().Forward();
   body->AddForce(forward * _force + engine::Vec3{0, _force, 0}, engine::ForceMode::Force);
+  if (auto* messenger = Tessel::ServiceLocator::GetSystem<Tessel::MessengerSystem>()) messenger->Send(ToyCaughtEvent{});
 }
 
 void Toy::Die() { engine::Destroy(&sceneObject()); }

@@ -27,6 +27,7 @@ class GameSceneTest : public EngineTest {
   void SetUpScene() {
     renderer = engine->AddModule<engine::Renderer>();
     renderer->SetScreenSize(screenWidth, screenHeight);
+    BeforeStartup();
     ASSERT_NE(engine->LoadSceneNow("Startup"), nullptr);
     StepFrames(2);
     game = Tessel::ServiceLocator::GetSystem<GameSystem>();
@@ -38,6 +39,9 @@ class GameSceneTest : public EngineTest {
     ASSERT_NE(loader, nullptr);
     ASSERT_NE(game->MainCamera(), nullptr);
   }
+
+  // Modules the start-up scene must find (an audio module, say) are added here.
+  virtual void BeforeStartup() {}
 
   engine::Camera& MainCamera() const { return *game->MainCamera(); }
 

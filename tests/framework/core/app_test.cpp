@@ -75,7 +75,8 @@ TEST_F(Startup, StartupSceneLoadsTheGameSceneBesideItAndAnnouncesItOneFrameLater
                     "[Core] OnGameLoaded reached UISystem",
                     "[Core] OnGameLoaded reached TrailLevelLoaderSystem",
                     "[Core] OnGameLoaded reached LevelLoaderSystem",
-                    "[Core] OnGameLoaded reached GameSystem"};
+                    "[Core] OnGameLoaded reached GameSystem",
+                    "[Core] OnGameLoaded reached GameAudio"};
   EXPECT_EQ(Announcements(*log), announced);
 
   StepFrames(5);

@@ -110,8 +110,9 @@ TEST_F(Messenger, DebugWritesOneLinePerSendNamingEachCallback) {
   messenger->debug = true;
   log->Clear();
   Send();
+  const std::string frame = " in frame " + std::to_string(engine::Time::FrameCount());
   EXPECT_EQ(log->Messages(engine::LogLevel::Info),
-            (V{"[Msg] Send messenger_test.Ping\n\tb (Ear).OnPing\n\ta (Ear).OnPing"}));
+            (V{"[Msg] Send messenger_test.Ping" + frame + "\n\tb (Ear).OnPing\n\ta (Ear).OnPing"}));
 
   Ear* c = MakeEar("c");
   messenger->AddListener(BindCallback<&Ear::OnOther>(c));
@@ -119,7 +120,7 @@ TEST_F(Messenger, DebugWritesOneLinePerSendNamingEachCallback) {
   log->Clear();
   messenger->Send(Other{});
   messenger->Send(Never{});
-  EXPECT_EQ(log->Messages(engine::LogLevel::Info), (V{"[Msg] Send messenger_test.Other"}))
+  EXPECT_EQ(log->Messages(engine::LogLevel::Info), (V{"[Msg] Send messenger_test.Other" + frame}))
       << "a class whose listeners all left logs the bare line; one never listened to logs nothing";
 }
 
