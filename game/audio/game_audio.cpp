@@ -28,14 +28,14 @@ void GameAudio::OnCreate() {
   engine::AudioModule* audio = Audio();
   if (!audio) return;
   // Every sound is made now, so that none is synthesised in the middle of play.
-  const double before = audio->RenderMilliseconds();
+  // The line leaves out the time it took: a run's log is the same on every replay of it
+  // (bench/audio_bench and pawtrail-sounds measure the cost).
   const int soundsBefore = audio->RenderedSounds();
   for (const auto* r : {&dogPickedUp, &cookie, &carHonk, &dogScared, &dogRanAway, &dogSaved, &toyThrown, &toyCaught,
                         &buttonTap, &goalPopup, &win, &lose, &courseMusic, &yardMusic})
     audio->Sound(r->Get());
   char line[160];
-  std::snprintf(line, sizeof line, "Audio: %d sounds rendered in %.1f ms (%.1f MB of samples)",
-                audio->RenderedSounds() - soundsBefore, audio->RenderMilliseconds() - before,
+  std::snprintf(line, sizeof line, "Audio: %d sounds rendered (%.1f MB of samples)", audio->RenderedSounds() - soundsBefore,
                 static_cast<double>(audio->RenderedBytes()) / (1024.0 * 1024.0));
   engine::Log::Info(line);
   audio->GetMixer().SetDuckLevel(duckLevel);

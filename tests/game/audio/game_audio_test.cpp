@@ -48,7 +48,7 @@ class GameAudioTest : public testing_support::GameSceneTest {
 };
 
 TEST_F(GameAudioTest, TheMenuAndTheYardPlayTheirTuneALevelItsOwnAndPopupsDuckIt) {
-  EXPECT_TRUE(log->Contains("Audio: 14 sounds rendered in"));
+  EXPECT_TRUE(log->Contains("Audio: 14 sounds rendered"));
   ui->Open<UI_MainMenu>();
   StepFrames(3);
   EXPECT_EQ(Mixer().CurrentMusic(), Tune(gameAudio->yardMusic));
