@@ -54,7 +54,7 @@ Engine::~Engine() {
   while (!_survivors->_roots.empty()) DestroyNow(*_survivors->_roots.back());
   _scenes.clear();
   _modules.clear();
-  _moduleByType.clear();
+  _moduleById.clear();
   _content.reset();
   g_engine = _previous;
 }
@@ -84,6 +84,11 @@ ActiveListBase* ActiveListBase::OfCurrentEngine(size_t kind, std::unique_ptr<Act
 }
 
 // ---- modules --------------------------------------------------------------------------------
+
+size_t Engine::NewModuleTypeId() {
+  static size_t ids = 0;
+  return ids++;
+}
 
 void Engine::InsertModule(std::unique_ptr<Module> module, ModuleSlot slot) {
   auto at = std::find_if(_modules.begin(), _modules.end(), [&](const ModuleEntry& e) { return e.slot > slot; });

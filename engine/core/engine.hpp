@@ -35,8 +35,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/active_list.hpp"
@@ -125,14 +123,16 @@ class Engine {
   // creating its module on first use) joins from the next module call on.
   template <class T>
   T* GetModule() const {
-    auto it = _moduleByType.find(typeid(T));
-    return it == _moduleByType.end() ? nullptr : static_cast<T*>(it->second);
+    const size_t id = ModuleTypeId<T>();
+    return id < _moduleById.size() ? static_cast<T*>(_moduleById[id]) : nullptr;
   }
   template <class T, class... Args>
   T* AddModule(Args&&... args) {
     auto m = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = m.get();
-    _moduleByType[typeid(T)] = raw;
+    const size_t id = ModuleTypeId<T>();
+    if (_moduleById.size() <= id) _moduleById.resize(id + 1);
+    _moduleById[id] = raw;
     InsertModule(std::move(m), SlotOf<T>());
     return raw;
   }
@@ -242,6 +242,14 @@ class Engine {
       return ModuleSlot::Game;
   }
   void InsertModule(std::unique_ptr<Module> module, ModuleSlot slot);
+  // A small number per module class, so that finding a module (many times a frame: every
+  // Input query, every physics call) is an index rather than a hash of the class's name.
+  static size_t NewModuleTypeId();
+  template <class T>
+  static size_t ModuleTypeId() {
+    static const size_t id = NewModuleTypeId();
+    return id;
+  }
   template <class Call>
   void EachModule(Call&& call);
   SceneObject* InstantiateAt(const SceneObject& original, Transform* parent, const Vec3* position,
@@ -286,7 +294,7 @@ class Engine {
     ModuleSlot slot;
   };
   std::vector<ModuleEntry> _modules;
-  std::unordered_map<std::type_index, Module*> _moduleByType;
+  std::vector<Module*> _moduleById;  // by ModuleTypeId; null where that class has none
 
   std::vector<std::unique_ptr<Scene>> _scenes;
   std::unique_ptr<Scene> _survivors;

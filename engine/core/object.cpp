@@ -6,23 +6,8 @@
 #include "engine/reflect/type_registry.hpp"
 
 namespace engine {
-namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-struct Table {
-  std::vector<Slot> slots{1};  // slot 0 stays empty
-  std::vector<uint32_t> free;
-};
-Table& GetTable() {
-  static Table table;
-  return table;
-}
-}  // namespace
-
 Object::Object() {
-  Table& t = GetTable();
+  detail::ObjectTable& t = detail::Objects();
   uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
@@ -36,19 +21,11 @@ Object::Object() {
 }
 
 Object::~Object() {
-  Table& t = GetTable();
-  Slot& s = t.slots[_handle.index];
+  detail::ObjectTable& t = detail::Objects();
+  detail::ObjectSlot& s = t.slots[_handle.index];
   s.object = nullptr;
   ++s.generation;
   t.free.push_back(_handle.index);
-}
-
-Object* Object::Resolve(ObjectHandle h) {
-  if (h.index == 0) return nullptr;
-  Table& t = GetTable();
-  if (h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.object : nullptr;
 }
 
 std::string Object::ToString() const {

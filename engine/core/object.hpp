@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 namespace engine {
 
@@ -40,6 +41,31 @@ class Object {
  private:
   ObjectHandle _handle;
 };
+
+namespace detail {
+// The process-wide table of object slots (object.cpp hands them out); here so that resolving a
+// handle, done many times a frame, is inlined.
+struct ObjectSlot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+struct ObjectTable {
+  std::vector<ObjectSlot> slots{1};  // slot 0 stays empty
+  std::vector<uint32_t> free;
+};
+inline ObjectTable& Objects() {
+  static ObjectTable table;
+  return table;
+}
+}  // namespace detail
+
+inline Object* Object::Resolve(ObjectHandle h) {
+  if (h.index == 0) return nullptr;
+  const std::vector<detail::ObjectSlot>& slots = detail::Objects().slots;
+  if (h.index >= slots.size()) return nullptr;
+  const detail::ObjectSlot& s = slots[h.index];
+  return s.generation == h.generation ? s.object : nullptr;
+}
 
 template <class T>
 class Ref {
