@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <typeinfo>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.hpp"
@@ -188,6 +189,7 @@ void Engine::RunPhase(HookPhase phase) {
     // Still in its slot means still alive (removal empties the slot): leave it out from now on
     // if its class has no such hook.
     if (list.items[i] == c && !c->MayImplement(hook)) {
+      _leftOutByClass[typeid(*c)] |= static_cast<uint8_t>(hook);
       list.items[i] = nullptr;
       c->_hookSlots[phase] = Component::kNoSlot;
       list.dirty = true;
@@ -278,6 +280,7 @@ static bool Holds(ObjectHandle handle, const SceneObject& o, bool active) {
 void Engine::Track(Component& c) {
   c._listIndex = _components.size();
   _components.push_back(&c);
+  if (auto known = _leftOutByClass.find(typeid(c)); known != _leftOutByClass.end()) c._leftOut |= known->second;
   for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
     if (!c.MayImplement(kPhaseHooks[phase])) continue;
     auto& items = _hookLists[phase].items;

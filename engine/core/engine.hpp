@@ -35,6 +35,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/active_list.hpp"
@@ -308,6 +310,9 @@ class Engine {
     bool dirty = false;
   };
   HookList _hookLists[kHookPhaseCount];
+  // What each class was found to leave out, so that its components on inactive objects (a
+  // closed panel, a pooled car) are not listed for hooks their class does not have.
+  std::unordered_map<std::type_index, uint8_t> _leftOutByClass;
   size_t _liveCount = 0;
   bool _componentsDirty = false;
   std::vector<Ref<Component>> _startQueue;

@@ -84,6 +84,48 @@ TEST_F(Lifecycle, ComponentsRunInCreationOrderAndNewOnesWaitForTheNextFrame) {
   EXPECT_EQ(HooksOf("late"), (V{"Create", "Activate", "FirstFrame", "Frame", "LateFrame"}));
 }
 
+namespace {
+// Classes with some of the frame hooks, which write them down in the journal.
+struct LateOnly : engine::Component {
+  std::string label;
+  void OnLateFrame() override { Journal().push_back(label + ":LateFrame"); }
+};
+struct Silent : engine::Component {};
+}  // namespace
+
+TEST_F(Lifecycle, ComponentsWithoutAFrameHookAreLeftOutAndTheOthersKeepTheirOrder) {
+  // Silent components in between, some of them on an object activated only later, and a late
+  // one that comes and goes: those with the hooks run in creation order all along.
+  Add(MakeObject(), "a");
+  SceneObject* mixed = MakeObject();
+  mixed->AddComponent<Silent>();
+  mixed->AddComponent<LateOnly>()->label = "late";
+  SceneObject* sleeper = MakeObject();
+  sleeper->SetActive(false);
+  sleeper->AddComponent<Silent>();
+  Add(sleeper, "woken");
+  Add(MakeObject(), "b");
+  StepFrames(2);
+  sleeper->SetActive(true);
+  mixed->AddComponent<Silent>();
+  Journal().clear();
+  StepFrames(2);
+  V frames;
+  for (auto& e : Journal())
+    if (e.ends_with("Frame") && !e.ends_with("FirstFrame")) frames.push_back(e);
+  EXPECT_EQ(frames, (V{"a:Frame", "woken:Frame", "b:Frame", "a:LateFrame", "late:LateFrame", "woken:LateFrame",
+                       "b:LateFrame",  //
+                       "a:Frame", "woken:Frame", "b:Frame", "a:LateFrame", "late:LateFrame", "woken:LateFrame",
+                       "b:LateFrame"}));
+  mixed->SetActive(false);
+  mixed->SetActive(true);
+  Journal().clear();
+  StepFrames(1);
+  EXPECT_EQ(Journal(), (V{"a:Frame", "woken:Frame", "b:Frame", "a:LateFrame", "late:LateFrame", "woken:LateFrame",
+                          "b:LateFrame"}))
+      << "a component that was taken down and brought up again is still in its place";
+}
+
 TEST_F(Lifecycle, DisabledComponentStaysCreatedButGetsNoFrames) {
   auto* r = Add(MakeObject(), "a");
   StepFrames(1);
