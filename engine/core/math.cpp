@@ -1,6 +1,7 @@
 #include "engine/core/math.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -11,10 +12,24 @@ Quat Quat::AngleAxis(float degrees, const Vec3& axis) {
   return {a.x * s, a.y * s, a.z * s, std::cos(h)};
 }
 
+namespace {
+// AngleAxis about a unit axis (0: x, 1: y, 2: z), bit for bit: normalising a unit axis changes
+// nothing, and a turn of +0 degrees is the identity without a sine and a cosine (poses and
+// bounces turn about one axis, so Euler gets two of those in most calls).
+Quat AboutAxis(float degrees, int axis) {
+  if (degrees == 0 && !std::signbit(degrees)) return Quat::Identity();
+  const float h = degrees * kDeg2Rad * 0.5f;
+  const float s = std::sin(h);
+  Quat q{0 * s, 0 * s, 0 * s, std::cos(h)};
+  (axis == 0 ? q.x : axis == 1 ? q.y : q.z) = s;
+  return q;
+}
+}  // namespace
+
 Quat Quat::Euler(float xDeg, float yDeg, float zDeg) {
-  Quat qx = AngleAxis(xDeg, {1, 0, 0});
-  Quat qy = AngleAxis(yDeg, {0, 1, 0});
-  Quat qz = AngleAxis(zDeg, {0, 0, 1});
+  Quat qx = AboutAxis(xDeg, 0);
+  Quat qy = AboutAxis(yDeg, 1);
+  Quat qz = AboutAxis(zDeg, 2);
   return (qy * qx * qz).Normalized();
 }
 
