@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
 
   engine::EngineOptions eo;
   if (options->seed) eo.randomSeed = *options->seed;
+  eo.presents = !options->headless;
   engine::Engine engine(eo);
   if (options->now) engine::WallClock::SetNow(*options->now);
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_builder.hpp"
@@ -16,6 +17,7 @@ void Bounce::OnFirstFrame() {
 }
 
 void Bounce::OnFrame() {
+  if (!Engine::Instance()->Presents()) return;  // only the look changes
   _clock += Time::DeltaTime();
   const double cycles = period > 1e-4f ? _clock / period + phase : 0;
   const float p = static_cast<float>(cycles - std::floor(cycles));

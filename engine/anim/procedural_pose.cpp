@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/time.hpp"
 #include "engine/reflect/type_builder.hpp"
 
@@ -60,6 +61,7 @@ void ProceduralPose::OnFirstFrame() {
 }
 
 void ProceduralPose::OnLateFrame() {
+  if (!Engine::Instance()->Presents()) return;  // only the look changes
   Animator* a = animator.Get();
   if (!a) a = GetComponent<Animator>();
   if (!a) return;

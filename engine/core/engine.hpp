@@ -97,6 +97,9 @@ struct EngineOptions {
   float fixedDeltaTime = 0.02f;
   int maxFixedStepsPerFrame = 8;
   int32_t randomSeed = 0;
+  // False when no frame is shown to anyone (a headless run): work that only changes how things
+  // look may then be skipped (see Engine::Presents).
+  bool presents = true;
 };
 
 class Engine {
@@ -114,6 +117,11 @@ class Engine {
   // Quit requested by the game or the window.
   void Quit() { _quitRequested = true; }
   bool QuitRequested() const { return _quitRequested; }
+
+  // Whether frames are shown. Components whose work only changes how things look (a pose, a
+  // bounce, a head turning) skip it when not; nothing the game's rules read may depend on it, so
+  // a run plays the same shown or not.
+  bool Presents() const { return _options.presents; }
 
   TimeState& Timing() { return _time; }
   const TimeState& Timing() const { return _time; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/time.hpp"
 #include "engine/core/transform.hpp"
@@ -56,6 +57,7 @@ void BoneLookAt::SearchForTarget() {
 }
 
 void BoneLookAt::OnLateFrame() {
+  if (!engine::Engine::Instance()->Presents()) return;  // only the look changes
   if (!_hasBone || !_bone) return;
   SearchForTarget();
   const engine::Vec3 forward = transform().Forward();
