@@ -1,13 +1,15 @@
 // The headless game as a bot or CI runs it: the real `pawtrail` executable, from process start.
 // Target: a level plays at least 2,000 times faster than real time (60 s of game time at the
 // default frame time in at most 30 ms of wall time, start-up included); start-up to the level
-// being in place stays small. Counters: `realtime_x` is game seconds per wall second.
+// being in place stays small. Counters: `realtime_x` is game seconds per wall second, `cpu_ms`
+// the processor time the game took per run (steadier than wall time on a busy machine).
 // Run (pin it on a shared machine):
 //   taskset -c 3 build/bench/headless_level_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // PAWTRAIL_BENCH_LEVEL picks another level (default 10).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +26,9 @@ std::string Level() {
   const char* level = std::getenv("PAWTRAIL_BENCH_LEVEL");
   return level && *level ? level : "10";
 }
+
+// Processor time of the runs so far, seconds.
+double g_cpuSeconds = 0;
 
 // Runs the game with these arguments, output thrown away; false when it did not exit with 0.
 bool RunGame(std::vector<std::string> args) {
@@ -46,14 +51,23 @@ bool RunGame(std::vector<std::string> args) {
   posix_spawn_file_actions_destroy(&files);
   if (spawned != 0) return false;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
+  rusage usage{};
+  if (wait4(pid, &status, 0, &usage) != pid) return false;
+  g_cpuSeconds += static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Process start until the level is instantiated (the course printer stops right there).
+void CountCpu(benchmark::State& state, double before) {
+  state.counters["cpu_ms"] = benchmark::Counter((g_cpuSeconds - before) * 1000.0 / static_cast<double>(state.iterations()));
+}
+
 void StartUpToLevelReady(benchmark::State& state) {
+  const double before = g_cpuSeconds;
   for (auto _ : state)
     if (!RunGame({"--level", Level(), "--print-course"})) state.SkipWithError("pawtrail failed");
+  CountCpu(state, before);
 }
 BENCHMARK(StartUpToLevelReady)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -61,11 +75,13 @@ BENCHMARK(StartUpToLevelReady)->Unit(benchmark::kMillisecond)->UseRealTime();
 void LevelMinuteIdle(benchmark::State& state) {
   const float dt = static_cast<float>(state.range(0)) / 10000.0f;
   const int frames = static_cast<int>(60.0f / dt + 0.5f);
+  const double before = g_cpuSeconds;
   for (auto _ : state)
     if (!RunGame({"--level", Level(), "--frames", std::to_string(frames), "--dt", std::to_string(dt)}))
       state.SkipWithError("pawtrail failed");
   state.counters["realtime_x"] = benchmark::Counter(60.0 * static_cast<double>(state.iterations()),
                                                     benchmark::Counter::kIsRate);
+  CountCpu(state, before);
 }
 // Frame times in units of 0.1 ms: the default 1/60 s, and coarser ones a bot may use.
 BENCHMARK(LevelMinuteIdle)->Arg(166)->Arg(333)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -31,11 +31,18 @@ Vec3 Transform::LossyScale() const {
   return s;
 }
 
+bool Transform::ChangedSince(uint64_t stamp) const {
+  for (const SceneObject* o = &_owner; o; o = o->_parent)
+    if (o->_transform._changed > stamp) return true;
+  return false;
+}
+
 void Transform::SetPosition(const Vec3& world) {
   if (Transform* p = Parent())
     _localPosition = p->InverseTransformPoint(world);
   else
     _localPosition = world;
+  Touch();
 }
 
 void Transform::SetRotation(const Quat& world) {
@@ -43,6 +50,7 @@ void Transform::SetRotation(const Quat& world) {
     _localRotation = (p->Rotation().Inverse() * world).Normalized();
   else
     _localRotation = world.Normalized();
+  Touch();
 }
 
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
@@ -90,6 +98,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     auto div = [](float a, float b) { return std::fabs(b) > 1e-9f ? a / b : a; };
     _localScale = {div(ws.x, ps.x), div(ws.y, ps.y), div(ws.z, ps.z)};
   }
+  Touch();  // a new chain of parents
   detail::CoreAccess::UpdateActivation(*engine, _owner);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to the parent.
 // World values are derived on demand by walking up the parents (hierarchies here are shallow).
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/math.hpp"
@@ -21,9 +22,18 @@ class Transform {
   const Vec3& LocalPosition() const { return _localPosition; }
   const Quat& LocalRotation() const { return _localRotation; }
   const Vec3& LocalScale() const { return _localScale; }
-  void SetLocalPosition(const Vec3& p) { _localPosition = p; }
-  void SetLocalRotation(const Quat& r) { _localRotation = r.Normalized(); }
-  void SetLocalScale(const Vec3& s) { _localScale = s; }
+  void SetLocalPosition(const Vec3& p) {
+    _localPosition = p;
+    Touch();
+  }
+  void SetLocalRotation(const Quat& r) {
+    _localRotation = r.Normalized();
+    Touch();
+  }
+  void SetLocalScale(const Vec3& s) {
+    _localScale = s;
+    Touch();
+  }
   Vec3 LocalEulerAngles() const { return _localRotation.EulerAngles(); }
   void SetLocalEulerAngles(const Vec3& deg) { SetLocalRotation(Quat::Euler(deg)); }
 
@@ -56,6 +66,13 @@ class Transform {
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
   Vec3 InverseTransformDirection(const Vec3& world) const { return Rotation().Inverse() * world; }
 
+  // Change stamps: every change to a local placement or a parent takes the next number of one
+  // process-wide count. A transform whose own and ancestors' numbers are all at most a stamp
+  // read earlier (Stamp()) has the same world placement as then, so what was derived from it
+  // (physics takes static colliders over every step) need not be derived again.
+  static uint64_t Stamp() { return s_stamp; }
+  bool ChangedSince(uint64_t stamp) const;
+
   // Hierarchy.
   Transform* Parent() const;
   // Keeping the world placement (the default) recomputes the local values under the new parent.
@@ -70,7 +87,11 @@ class Transform {
   void SetSiblingIndex(int index);
 
  private:
+  void Touch() { _changed = ++s_stamp; }
+
+  inline static uint64_t s_stamp = 0;
   SceneObject& _owner;
+  uint64_t _changed = 0;
   Vec3 _localPosition{};
   Quat _localRotation{};
   Vec3 _localScale{1, 1, 1};

@@ -153,6 +153,7 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
     object->setCollisionFlags(flags);
   }
   object->setUserPointer(this);
+  frameKnown = false;
   syncedPosition = framePosition;
   syncedRotation = frameRotation;
   dirty = false;

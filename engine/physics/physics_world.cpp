@@ -385,9 +385,16 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       break;
     case Kind::Static:
     case Kind::Trigger: {
+      const Collider& c = *b.colliders.front();
+      // Nothing up its chain of transforms changed and its centre is the same: the frame is the
+      // one synced (most static geometry never moves).
+      if (b.frameKnown && c.center == b.syncedCenter && !c.transform().ChangedSince(b.syncedStamp)) break;
       Vec3 p;
       Quat q;
-      b.colliders.front()->SolidFrame(b.colliders.front()->_builtShape, p, q);
+      c.SolidFrame(c._builtShape, p, q);
+      b.syncedStamp = Transform::Stamp();
+      b.syncedCenter = c.center;
+      b.frameKnown = true;
       if (p != b.syncedPosition || q != b.syncedRotation) {
         b.syncedPosition = p;
         b.syncedRotation = q;

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+#include <vector>
+
 #include "tests/support/engine_fixture.hpp"
 
 using engine::ApproxEqual;
@@ -29,6 +33,35 @@ TEST_F(EngineTest, WorldAndLocalPlacementThroughParents) {
   d->transform().SetParent(nullptr, false);
   EXPECT_TRUE(ApproxEqual(d->transform().Position(), d->transform().LocalPosition()));
   EXPECT_EQ(p->transform().Find("c"), &c->transform());
+}
+
+TEST_F(EngineTest, ChangeStampsSeeEveryMoveUpTheChainOfParents) {
+  auto* root = MakeObject("root");
+  auto* mid = MakeObject("mid");
+  auto* leaf = MakeObject("leaf");
+  auto* other = MakeObject("other");
+  mid->transform().SetParent(&root->transform());
+  leaf->transform().SetParent(&mid->transform());
+  const engine::Transform& t = leaf->transform();
+  using Change = std::function<void()>;
+  const std::vector<std::pair<const char*, Change>> changes = {
+      {"own local position", [&] { leaf->transform().SetLocalPosition({1, 0, 0}); }},
+      {"own world rotation", [&] { leaf->transform().SetRotation(Quat::Euler(0, 30, 0)); }},
+      {"parent's scale", [&] { mid->transform().SetLocalScale({2, 2, 2}); }},
+      {"root's world position", [&] { root->transform().SetPosition({0, 0, 5}); }},
+      {"root's local rotation", [&] { root->transform().SetLocalRotation(Quat::Euler(10, 0, 0)); }},
+      {"a new parent, placement kept", [&] { leaf->transform().SetParent(&other->transform(), true); }},
+      {"a new parent, locals kept", [&] { leaf->transform().SetParent(&mid->transform(), false); }},
+  };
+  for (const auto& [what, change] : changes) {
+    const uint64_t before = engine::Transform::Stamp();
+    EXPECT_FALSE(t.ChangedSince(before)) << what;
+    change();
+    EXPECT_TRUE(t.ChangedSince(before)) << what;
+  }
+  const uint64_t before = engine::Transform::Stamp();
+  other->transform().SetPosition({3, 0, 0});
+  EXPECT_FALSE(t.ChangedSince(before)) << "a transform off its chain";
 }
 
 TEST(Rotation, EulerAnglesAreDegreesInZeroTo360AndRoundTrip) {
