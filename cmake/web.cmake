@@ -37,6 +37,9 @@ function(pawtrail_web_module target)
     -sEXIT_RUNTIME=0 -sFORCE_FILESYSTEM=1 -lidbfs.js
     "-sEXPORTED_RUNTIME_METHODS=['FS','IDBFS','addRunDependency','removeRunDependency','ENV']"
     "-sEXPORTED_FUNCTIONS=['_main','_pawtrail_back','_pawtrail_stats']"
+    # SDL's audio output calls these runtime helpers from its inline JavaScript (their names
+    # start with $, so they come from a file rather than through the shell).
+    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/runtime_helpers.json
     --pre-js ${web}/storage.js
     "--preload-file=${PROJECT_SOURCE_DIR}/content@/content")
   set_target_properties(${target} PROPERTIES SUFFIX ".js")

@@ -1,9 +1,9 @@
 #pragma once
 // Sine and powers of two from additions and multiplications only, so a recipe renders to the same
 // samples with every compiler and C library (their sin and exp2 may differ in the last bit).
-#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 namespace engine::dsp {
 
@@ -40,7 +40,12 @@ inline float Exp2(float x) {
   const int exponent = static_cast<int>(whole) + 127;
   if (exponent <= 0) return 0.0f;
   if (exponent >= 255) return e * 1.7014118e38f;
-  return e * std::bit_cast<float>(static_cast<uint32_t>(exponent) << 23);
+  // memcpy rather than std::bit_cast, which the browser build's standard library lacks; both
+  // compile to the same move.
+  const uint32_t bits = static_cast<uint32_t>(exponent) << 23;
+  float scale;
+  std::memcpy(&scale, &bits, sizeof scale);
+  return e * scale;
 }
 
 // log2(x) for x > 0; absolute error below 1e-7.
