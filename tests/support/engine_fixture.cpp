@@ -1,6 +1,7 @@
 #include "tests/support/engine_fixture.hpp"
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "engine/platform/data_folder.hpp"
@@ -39,6 +40,25 @@ void EngineTest::TearDown() {
 
 void EngineTest::StepFrames(int frames) {
   for (int i = 0; i < frames; ++i) engine->Step(frameTime);
+}
+
+engine::EngineOptions ContentFolderEngineTest::Options() {
+  root = MakeTempDir("content");
+  WriteContent();
+  engine::EngineOptions o;
+  o.contentDir = root;
+  return o;
+}
+
+void ContentFolderEngineTest::TearDown() {
+  EngineTest::TearDown();
+  std::filesystem::remove_all(root);
+}
+
+void ContentFolderEngineTest::Write(const std::string& relativePath, const std::string& text) {
+  const auto path = std::filesystem::path(root) / relativePath;
+  std::filesystem::create_directories(path.parent_path());
+  std::ofstream(path) << text;
 }
 
 engine::Scene* EngineTest::MakeScene(const std::string& name) { return engine->CreateScene(name); }

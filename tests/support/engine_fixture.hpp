@@ -32,4 +32,17 @@ class EngineTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine;
 };
 
+// An engine booted over a content folder of the test's own, filled by WriteContent() before the
+// engine reads it; later writes are for files a test loads itself.
+class ContentFolderEngineTest : public EngineTest {
+ protected:
+  engine::EngineOptions Options() override;
+  void TearDown() override;
+  virtual void WriteContent() {}
+  // Writes `text` to `relativePath` below the content folder, making its folders.
+  void Write(const std::string& relativePath, const std::string& text);
+
+  std::string root;
+};
+
 }  // namespace testing_support

@@ -198,20 +198,7 @@ TEST_F(DogAnimator, TheProceduralPoseWalksJumpsAndFallsWithTheState) {
   EXPECT_NEAR(Quat::Angle(Quat::Identity(), body->transform().LocalRotation()), 90, 0.5f) << "it stays down";
 }
 
-class ControllerFiles : public EngineTest {
- protected:
-  engine::EngineOptions Options() override {
-    root = testing_support::MakeTempDir("controllers");
-    engine::EngineOptions o;
-    o.contentDir = root;
-    return o;
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    std::filesystem::remove_all(root);
-  }
-  std::string root;
-};
+class ControllerFiles : public testing_support::ContentFolderEngineTest {};
 
 TEST_F(ControllerFiles, AControllerThatContradictsItselfFailsToLoadNamingTheField) {
   struct Case {

@@ -119,20 +119,7 @@ TEST(NotePattern, ReadsNotesChordsRestsAndLengths) {
   }
 }
 
-class RecipeFiles : public testing_support::EngineTest {
- protected:
-  engine::EngineOptions Options() override {
-    root = testing_support::MakeTempDir("recipes");
-    engine::EngineOptions o;
-    o.contentDir = root;
-    return o;
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    std::filesystem::remove_all(root);
-  }
-  std::string root;
-};
+class RecipeFiles : public testing_support::ContentFolderEngineTest {};
 
 TEST_F(RecipeFiles, ABadRecipeFailsToLoadNamingTheFileAndTheField) {
   struct Case {

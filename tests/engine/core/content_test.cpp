@@ -38,10 +38,9 @@ PAWTRAIL_REFLECT(Tuning, "Tests.Tuning") {
   t.Field("next", &Tuning::next);
 }
 
-class Content : public EngineTest {
+class Content : public testing_support::ContentFolderEngineTest {
  protected:
-  engine::EngineOptions Options() override {
-    root = testing_support::MakeTempDir("content");
+  void WriteContent() override {
     Write("ProjectSettings.json", R"({"layers": {"0": "Default", "8": "Pickup"}})");
     Write("Resources/Pair.json", R"({
       "name": "Pair", "tag": "Dog", "layer": "Pickup",
@@ -55,20 +54,7 @@ class Content : public EngineTest {
       {"name": "Holder", "components": [{"type": "HookRecorder", "fields": {"label": "holder", "target": "dog"}}]},
       {"name": "Dog", "id": "dog", "template": "Pair", "position": [5, 0, 0]}
     ]})");
-    engine::EngineOptions o;
-    o.contentDir = root;
-    return o;
   }
-  void TearDown() override {
-    EngineTest::TearDown();
-    std::filesystem::remove_all(root);
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    auto p = std::filesystem::path(root) / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
-  }
-  std::string root;
 };
 
 TEST_F(Content, TemplatesAreNeverActiveAndInstancesRemapReferencesIntoTheCopy) {

@@ -20,10 +20,9 @@ Color WithAlpha(Color c, float a) {
   return c;
 }
 
-class PaletteSets : public testing_support::EngineTest {
+class PaletteSets : public testing_support::ContentFolderEngineTest {
  protected:
-  engine::EngineOptions Options() override {
-    root = testing_support::MakeTempDir("palette");
+  void WriteContent() override {
     Write("ProjectSettings.json", "{}");
     Write("Palette.json", paletteText);
     // A prop with a material colour (a field of a field), an image colour at half alpha, and a
@@ -39,18 +38,6 @@ class PaletteSets : public testing_support::EngineTest {
     // An edit that replaces a key by a plain colour: that field stops following the palette.
     Write("Resources/PlainSign.json", R"({"name": "PlainSign", "template": "Sign",
       "components": [{"type": "MeshRenderer", "fields": {"material": {"color": "#123456"}}}]})");
-    engine::EngineOptions o;
-    o.contentDir = root;
-    return o;
-  }
-  void TearDown() override {
-    EngineTest::TearDown();
-    std::filesystem::remove_all(root);
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    auto p = std::filesystem::path(root) / rel;
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p) << text;
   }
   engine::SceneObject* Spawn(const char* path) {
     engine::SceneObject* t = engine->Content().LoadTemplate(path);
@@ -61,7 +48,6 @@ class PaletteSets : public testing_support::EngineTest {
     return o.transform().Find(child)->sceneObject().GetComponent<engine::Image>()->color;
   }
 
-  std::string root;
   std::string paletteText = R"({"colours": {"good": "#9CCC65", "bad": "#C62828"},
                                  "sets": {"Safe": {"good": "#1E88E5", "bad": "#FFB300"}}})";
 };
