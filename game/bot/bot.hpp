@@ -12,17 +12,18 @@
 //             traffic_forecast.hpp);
 //   cross     straight over, not stopping until the last dog is off the road;
 // and after the last road it walks into the home zone.
-#include <array>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "game/bot/course_view.hpp"
+#include "game/bot/hazard_avoidance.hpp"
 #include "game/bot/screen_taps.hpp"
 #include "game/bot/touch_input.hpp"
 #include "game/bot/trail.hpp"
 #include "game/bot/traffic_forecast.hpp"
+#include "game/bot/view_edges.hpp"
 
 namespace engine {
 class InputModule;
@@ -55,22 +56,9 @@ class Bot {
   bool InStretch(float z, int stretch) const;
   // The next thing to walk to in this stretch; false when none is left.
   bool NextTarget(int stretch, engine::Vec3& target);
-  bool ChainAcrossHazardWay() const;
-  // Whether a point lies on the way a hazard goes.
-  bool OnHazardWay(const engine::Vec3& p) const;
   void SteerTowards(const engine::Vec3& goal, bool avoidHazards);
-  // Where to head for on the way to `target` so as to pass ring hazards beside their rings.
-  engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target);
-  struct Sides {
-    float left = -60, right = 60;
-  };
   Sides VisibleSides();
   void SteerWorld(engine::Vec3 direction);
-  // Reads where the hazards near the chain will be over the next seconds.
-  void ForeseeHazards();
-  // The least distance between those hazards and the chain if the walker goes `reach` units
-  // along `direction` now.
-  float HazardClearance(const engine::Vec3& direction, float reach);
   void NoteLosses();
 
   TouchInput _touch;
@@ -89,17 +77,9 @@ class Bot {
   std::vector<ChainMember> _chain;
   std::vector<LaneSeen> _laneScratch;
   Trail _trail;
-  static constexpr int kSamples = 31;
-  static constexpr float kSampleStep = 0.15f;
-  static constexpr int kMaxNearHazards = 6;
-  std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
-  std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
-  int _nearHazards = 0;
-  Sides _sides;
-  double _sidesAt = -1e9;
+  ViewEdges _edges;
+  HazardAvoidance _hazards{_view, _trail, _edges};
   engine::Ref<engine::SceneObject> _target;  // the dog or cookie walked to
-  bool _heldByHazard = false;  // the last step was a stand or a step aside for a hazard
-  float _hazardZ = 0;
   double _targetSince = 0;
   float _targetBest = 0;  // the nearest the walker came to it
   std::vector<engine::Ref<engine::SceneObject>> _givenUp;  // targets it could not reach

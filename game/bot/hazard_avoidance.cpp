@@ -1,0 +1,183 @@
+#include "game/bot/hazard_avoidance.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/scene_object.hpp"
+#include "engine/core/time.hpp"
+#include "game/bot/course_view.hpp"
+#include "game/bot/trail.hpp"
+#include "game/bot/view_edges.hpp"
+#include "game/player/player_controller.hpp"
+#include "game/world/obstacle_rules.hpp"
+
+namespace bot {
+namespace {
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kHazardSafe = 0.7f;    // room kept between a hazard and a dog (or the walker)
+constexpr float kDogHalfSize = 0.45f;  // half a dog's length, whichever way it faces
+constexpr float kHazardBand = 2.5f;    // a hazard's track this near the chain is looked at
+constexpr float kRingMargin = 2.0f;    // how wide a ring hazard is passed
+constexpr float kLineApproach = 2.0f;  // where the walker waits before a to-and-fro hazard's way
+constexpr float kSideRoom = 0.6f;      // kept from the edge of the view
+constexpr float kWalkerSpeed = 5.0f;   // the walker's pace, as seen
+// A dog's place behind the one in front along the trail: standing, walking, and between.
+constexpr float kDogSpacings[] = {1.2f, 2.0f, 2.8f};
+
+engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
+}  // namespace
+
+bool HazardAvoidance::OnHazardWay(const engine::Vec3& p) const {
+  for (const HazardTrack& hazard : _view.Hazards()) {
+    const float x = hazard.HalfX() + kDogHalfSize + kHazardSafe, z = hazard.HalfZ() + kDogHalfSize + kHazardSafe;
+    if (hazard.Alive() && p.x > hazard.LeftX() - x && p.x < hazard.RightX() + x && p.z > hazard.NearZ() - z &&
+        p.z < hazard.FarZ() + z)
+      return true;
+  }
+  return false;
+}
+
+float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize) const {
+  // The chain as it will stand over the next seconds if the walker goes `reach` units along
+  // `direction` and stops: the walker on that line, each dog somewhere on the trail between its
+  // place in a standing chain and in a walking one.
+  const engine::Vec3 walker = Flat(_view.Walker()->transform().Position());
+  float clearance = kInfinity;
+  for (int h = 0; h < _nearHazards; ++h) {
+    const auto& seen = _hazardAt[static_cast<size_t>(h)];
+    const float reachX = _hazardSize[static_cast<size_t>(h)].x + kDogHalfSize;
+    const float reachZ = _hazardSize[static_cast<size_t>(h)].z + kDogHalfSize;
+    // How far apart the two boxes stay, the hazard's and a dog's.
+    auto gap = [&](const engine::Vec3& a, const engine::Vec3& b) {
+      return std::max(std::fabs(a.x - b.x) - reachX, std::fabs(a.z - b.z) - reachZ);
+    };
+    for (int i = 0; i < kSamples; ++i) {
+      const float t = static_cast<float>(i) * kSampleStep;
+      const float walked = std::min(reach, kWalkerSpeed * t);
+      const engine::Vec3& at = seen[static_cast<size_t>(i)];
+      clearance = std::min(clearance, gap(at, walker + direction * walked));
+      for (size_t k = 1; k < chainSize; ++k)
+        for (float spacing : kDogSpacings) {
+          const float place = static_cast<float>(k) * spacing;
+          const engine::Vec3 p =
+              walked >= place ? walker + direction * (walked - place) : _trail.Behind(walker, place - walked);
+          clearance = std::min(clearance, gap(at, p));
+        }
+    }
+  }
+  return clearance;
+}
+
+void HazardAvoidance::ForeseeHazards(std::span<const ChainMember> chain) {
+  // Only hazards whose track comes near the stretch the chain covers in the next seconds.
+  _nearHazards = 0;
+  float low = kInfinity, high = -kInfinity;
+  for (const ChainMember& m : chain) {
+    low = std::min(low, m.z);
+    high = std::max(high, m.z);
+  }
+  low -= kHazardBand;
+  high += kHazardBand + kWalkerSpeed * kSampleStep * kSamples;
+  for (const HazardTrack& hazard : _view.Hazards()) {
+    if (!hazard.Alive() || hazard.FarZ() < low || hazard.NearZ() > high) continue;
+    if (_nearHazards >= kMaxNearHazards) break;
+    _hazardSize[static_cast<size_t>(_nearHazards)] = {hazard.HalfX(), 0, hazard.HalfZ()};
+    auto& seen = _hazardAt[static_cast<size_t>(_nearHazards++)];
+    // One that stands, stopped by a touch, moves on no sooner than the pause after it.
+    const float still = hazard.Stopped() ? ObstacleRules::PauseOnTouch() : 0.0f;
+    for (int i = 0; i < kSamples; ++i)
+      seen[static_cast<size_t>(i)] = Flat(hazard.At(std::max(0.0f, static_cast<float>(i) * kSampleStep - still)));
+  }
+}
+
+engine::Vec3 HazardAvoidance::RouteAround(const engine::Vec3& from, const engine::Vec3& target) {
+  auto sidesNow = [&] { return _edges.Around(_view.Walker()->transform().Position(), engine::Time::TimeSinceStart()); };
+  // A hazard going to and fro across the way is crossed near an end of its run, where it
+  // stays away longest: the walker first goes to that end's side of the view.
+  for (const HazardTrack& hazard : _view.Hazards()) {
+    if (!hazard.Alive() || hazard.Loops()) continue;
+    const float near = hazard.NearZ() - kLineApproach, far = hazard.FarZ() + 0.5f;
+    if (!(from.z < far && target.z > far)) continue;
+    const Sides sides = sidesNow();
+    const float leftEnd = std::max(hazard.LeftX(), sides.left + kSideRoom);
+    const float rightEnd = std::min(hazard.RightX(), sides.right - kSideRoom);
+    if (rightEnd <= leftEnd) continue;
+    // The end nearer the way there; the end it runs to beyond the view is the best place.
+    const float mid = 0.5f * (from.x + target.x);
+    const float sideX = std::fabs(mid - leftEnd) < std::fabs(mid - rightEnd) ? leftEnd : rightEnd;
+    if (std::fabs(from.x - sideX) > 0.4f && from.z < near + 0.5f) return {sideX, 0, std::min(from.z, near)};
+    if (std::fabs(from.x - sideX) <= 0.4f) return {sideX, 0, far + kLineApproach};
+  }
+  // A hazard going round in a ring is passed beside its ring, where the visible course allows.
+  for (const HazardTrack& hazard : _view.Hazards()) {
+    if (!hazard.Alive() || !hazard.Loops()) continue;
+    const float left = hazard.LeftX() - kRingMargin, right = hazard.RightX() + kRingMargin;
+    const float near = hazard.NearZ() - kRingMargin, far = hazard.FarZ() + kRingMargin;
+    const bool goingUp = target.z > from.z;
+    // Only a way that runs through the ring's box along the course.
+    const float z0 = std::min(from.z, target.z), z1 = std::max(from.z, target.z);
+    if (z1 < near || z0 > far) continue;
+    const float t0 = std::clamp((near - from.z) / (target.z - from.z + 1e-6f), 0.0f, 1.0f);
+    const float t1 = std::clamp((far - from.z) / (target.z - from.z + 1e-6f), 0.0f, 1.0f);
+    const float xa = from.x + (target.x - from.x) * t0, xb = from.x + (target.x - from.x) * t1;
+    if (std::max(xa, xb) < left || std::min(xa, xb) > right) continue;
+    if (target.z > near && target.z < far && (target.x < left || target.x > right)) continue;
+    const Sides sides = sidesNow();
+    const bool leftFits = left - 0.3f > sides.left, rightFits = right + 0.3f < sides.right;
+    if (!leftFits && !rightFits) continue;
+    const float mid = 0.5f * (from.x + target.x);
+    const bool useLeft = leftFits && (!rightFits || mid - left < right - mid);
+    const float sideX = useLeft ? left - 0.3f : right + 0.3f;
+    if (std::fabs(from.x - sideX) > 0.4f) return {sideX, 0, std::clamp(from.z, near, far)};
+    return {sideX, 0, goingUp ? far : near};
+  }
+  return target;
+}
+
+bool HazardAvoidance::ChainAcrossHazardWay(std::span<const ChainMember> chain, float kerbZ) const {
+  // The walker is over a to-and-fro hazard's way and dogs are still on it: like a road, it is
+  // walked off straight, whatever comes next, short of a road's kerb.
+  const float walkerZ = chain.empty() ? 0 : chain[0].z;
+  if (walkerZ > kerbZ) return false;
+  for (const HazardTrack& hazard : _view.Hazards()) {
+    if (!hazard.Alive() || hazard.Loops()) continue;
+    const float band = hazard.HalfZ() + kDogHalfSize + kHazardSafe;
+    const float low = hazard.NearZ() - band, high = hazard.FarZ() + band;
+    // The walker on that way itself, or over it with dogs behind still on it.
+    if (walkerZ < low) continue;
+    for (const ChainMember& m : chain)
+      if (m.z > low - 0.5f && m.z < high && m.x > hazard.LeftX() - 2 && m.x < hazard.RightX() + 2) return true;
+  }
+  return false;
+}
+
+engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, std::span<const ChainMember> chain, float kerbZ) {
+  if (ChainAcrossHazardWay(chain, kerbZ)) {
+    _held = false;
+    return {0, 0, 1};
+  }
+  const engine::Vec3 at = _view.Walker()->transform().Position();
+  const engine::Vec3 target = RouteAround(at, goal);
+  engine::Vec3 want = Flat(target - at);
+  const float distance = want.Length();
+  if (distance < 0.05f) return {};
+  want = want / distance;
+  ForeseeHazards(chain);
+  _held = false;
+  if (_nearHazards == 0) return want;
+  // Judged as if the walker went on past the target by the chain's walking length: it does not
+  // stop there for long, and a chain stopped across a hazard's way would never look safe.
+  const float chainLength = kDogSpacings[2] * static_cast<float>(chain.size() > 0 ? chain.size() - 1 : 0);
+  const float bestClearance = HazardClearance(want, distance + chainLength, chain.size());
+  if (bestClearance >= kHazardSafe) return want;
+  _held = true;
+  _heldZ = _hazardAt[0][0].z;
+  // Something that hurts dogs would come too near: stand while that keeps the chain clearer.
+  // (Stepping aside or back was tried: the chain, which follows the trail, swings across the
+  // hazard's way behind the walker.)
+  if (HazardClearance({}, 0, chain.size()) > bestClearance) return {};
+  return want;
+}
+
+}  // namespace bot

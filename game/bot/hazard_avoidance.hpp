@@ -1,0 +1,58 @@
+#pragma once
+// How the walker keeps its chain out of the way of the park's hazards (see hazard_track.hpp):
+// it passes a ring hazard beside its ring and crosses a to-and-fro one's way near an end of its
+// run (RouteAround); it looks where the hazards near the chain will be over the next seconds and
+// stands while walking on would bring one too near a dog; and once over a to-and-fro hazard's
+// way with dogs still on it, it walks off that way straight, like off a road.
+#include <array>
+#include <span>
+
+#include "engine/core/math.hpp"
+#include "game/bot/traffic_forecast.hpp"
+
+namespace bot {
+
+class CourseView;
+class Trail;
+class ViewEdges;
+
+class HazardAvoidance {
+ public:
+  HazardAvoidance(const CourseView& view, const Trail& trail, ViewEdges& edges)
+      : _view(view), _trail(trail), _edges(edges) {}
+
+  // The ground direction to walk towards `goal` with `chain` (walker first), or zero to stand.
+  // Short of `kerbZ` (a road's kerb ahead) the chain is not walked off a hazard's way straight.
+  engine::Vec3 Steer(const engine::Vec3& goal, std::span<const ChainMember> chain, float kerbZ);
+  // The walker is steered without regard to hazards this frame.
+  void Ignore() { _held = false; }
+  // Whether a point lies on the way a hazard goes.
+  bool OnHazardWay(const engine::Vec3& p) const;
+  // The last step was a stand or a step aside for a hazard, the first of those near z=HeldNearZ.
+  bool Held() const { return _held; }
+  float HeldNearZ() const { return _heldZ; }
+
+ private:
+  bool ChainAcrossHazardWay(std::span<const ChainMember> chain, float kerbZ) const;
+  // Where to head for on the way to `target` so as to pass ring hazards beside their rings.
+  engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target);
+  // Reads where the hazards near the chain will be over the next seconds.
+  void ForeseeHazards(std::span<const ChainMember> chain);
+  // The least distance between those hazards and the chain if the walker goes `reach` units
+  // along `direction` now.
+  float HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize) const;
+
+  const CourseView& _view;
+  const Trail& _trail;
+  ViewEdges& _edges;
+  static constexpr int kSamples = 31;
+  static constexpr float kSampleStep = 0.15f;
+  static constexpr int kMaxNearHazards = 6;
+  std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
+  std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
+  int _nearHazards = 0;
+  bool _held = false;
+  float _heldZ = 0;
+};
+
+}  // namespace bot
