@@ -135,6 +135,43 @@ bool Bot::InStretch(float z, int stretch) const {
   return z > low && z < high;
 }
 
+int Bot::StretchOf(float z) const {
+  int stretch = 0;
+  for (const Road& road : _view.Roads())
+    if (z > road.farZ) ++stretch;
+  return stretch;
+}
+
+bool Bot::GivenUp(const engine::SceneObject& object) const {
+  for (const auto& skipped : _givenUp)
+    if (skipped.Get() == &object) return true;
+  return false;
+}
+
+bool Bot::WantsMoreDogs(int stretch) {
+  _waitingScratch.assign(_view.Roads().size() + 1, 0);
+  const float homeEdge = _view.HomeNearZ();
+  for (const auto& ref : _view.Dogs())
+    if (const Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog) && !GivenUp(dog->sceneObject())) {
+      const engine::Vec3 p = dog->transform().Position();
+      if (p.z < homeEdge - 0.6f) ++_waitingScratch[static_cast<size_t>(StretchOf(p.z))];
+    }
+  const GoalZone* home = _view.Home();
+  const int stillNeeded = home ? home->MinimumDogsToWin() - home->SavedDogs() : 0;
+  const int chained = static_cast<int>(_chain.size()) - 1;
+  return chained < _plan.ChainLeaving(_waitingScratch, stretch, stillNeeded);
+}
+
+int Bot::LatestStretchWithDogs(int before) const {
+  int latest = -1;
+  for (const auto& ref : _view.Dogs())
+    if (const Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog) && !GivenUp(dog->sceneObject())) {
+      const int stretch = StretchOf(dog->transform().Position().z);
+      if (stretch < before) latest = std::max(latest, stretch);
+    }
+  return latest;
+}
+
 bool Bot::NextTarget(int stretch, engine::Vec3& target) {
   const engine::Vec3 at = _view.Walker()->transform().Position();
   const float homeEdge = _view.HomeNearZ();
@@ -146,16 +183,16 @@ bool Bot::NextTarget(int stretch, engine::Vec3& target) {
     if (!InStretch(p.z, stretch) || p.z > homeEdge - 0.6f) return;
     // Out of reach beyond the edge of the view.
     if (p.x < sides.left - kPickReach || p.x > sides.right + kPickReach) return;
-    for (const auto& skipped : _givenUp)
-      if (skipped.Get() == &object) return;
+    if (GivenUp(object)) return;
     const float d = FlatDistance(p, at) + bias;
     if (d < bestDistance) {
       bestDistance = d;
       best = &object;
     }
   };
-  for (const auto& ref : _view.Dogs())
-    if (Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog)) consider(dog->sceneObject(), 0);
+  if (WantsMoreDogs(stretch))
+    for (const auto& ref : _view.Dogs())
+      if (Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog)) consider(dog->sceneObject(), 0);
   // Cookies a little less keenly than dogs: a long way round for one is not worth it.
   // A cookie on a hazard's way is left where it lies.
   for (const auto& ref : _view.Cookies())
@@ -309,13 +346,26 @@ void Bot::Walk(double now) {
       _phase = Phase::Collect;
       return Walk(now);
     }
-    case Phase::Home:
+    case Phase::Home: {
       if (NextTarget(_road, target)) {
         SteerTowards(target, true);
         return;
       }
+      // Short of the goal: the chain is brought in first, then the walker goes back alone for
+      // dogs waiting behind (scared back to their spots, or left there by the plan).
+      const GoalZone* home = _view.Home();
+      const int chained = static_cast<int>(_chain.size()) - 1;
+      if (home && chained == 0 && home->SavedDogs() < home->MinimumDogsToWin()) {
+        const int back = LatestStretchWithDogs(_road);
+        if (back >= 0) {
+          _road = back;
+          _phase = Phase::Collect;
+          return Walk(now);
+        }
+      }
       SteerTowards(_view.HomeCentre(), true);
       return;
+    }
   }
 }
 

@@ -5,19 +5,22 @@
 // not know it exists; call AfterFrame between frames and it queues the next frame's touches.
 //
 // How it walks a course, stretch by stretch (a stretch being the ground between two roads):
-//   collect   the dogs waiting in the stretch, nearest first, and its cookies on the way,
-//             keeping the chain out of the way of the park's hazards;
+//   collect   the dogs of the stretch the plan over the whole course asks for (dog_plan.hpp:
+//             the goal's dogs are taken as near home as they wait), nearest first, and its
+//             cookies on the way, keeping the chain out of the way of the park's hazards;
 //   approach  the kerb of the next road from behind, so the chain lines up behind the walker;
 //   wait      there until the traffic forecast says the whole chain gets across (see
 //             traffic_forecast.hpp);
 //   cross     straight over, not stopping until the last dog is off the road;
-// and after the last road it walks into the home zone.
+// and after the last road it walks into the home zone. Still short of the goal there, it brings
+// the chain in and goes back alone to the nearest stretch where dogs wait, and on from there.
 #include <string>
 #include <vector>
 
 #include "engine/core/math.hpp"
 #include "engine/core/object.hpp"
 #include "game/bot/course_view.hpp"
+#include "game/bot/dog_plan.hpp"
 #include "game/bot/hazard_avoidance.hpp"
 #include "game/bot/screen_taps.hpp"
 #include "game/bot/touch_input.hpp"
@@ -56,6 +59,13 @@ class Bot {
   bool InStretch(float z, int stretch) const;
   // The next thing to walk to in this stretch; false when none is left.
   bool NextTarget(int stretch, engine::Vec3& target);
+  // The stretch a point along the course lies in: the number of roads behind it.
+  int StretchOf(float z) const;
+  bool GivenUp(const engine::SceneObject& object) const;
+  // Whether the plan wants the chain to take more dogs in this stretch.
+  bool WantsMoreDogs(int stretch);
+  // The last stretch before `before` where a dog waits; -1 when there is none.
+  int LatestStretchWithDogs(int before) const;
   void SteerTowards(const engine::Vec3& goal, bool avoidHazards);
   Sides VisibleSides();
   void SteerWorld(engine::Vec3 direction);
@@ -83,6 +93,8 @@ class Bot {
   double _targetSince = 0;
   float _targetBest = 0;  // the nearest the walker came to it
   std::vector<engine::Ref<engine::SceneObject>> _givenUp;  // targets it could not reach
+  DogPlan _plan;
+  std::vector<int> _waitingScratch;  // dogs waiting per stretch
 };
 
 }  // namespace bot

@@ -1,0 +1,22 @@
+#pragma once
+// Which dogs the walker takes over the course, as a player who has looked at the whole course
+// plans it: every road a dog is carried over is a risk to it and a longer wait at the kerb, so
+// the dogs the goal needs are taken as late as they can be, from the stretches nearest home, and
+// a stretch gives only the dogs its later stretches cannot make up. A dog lost on the way is made
+// up by going back for one left behind, which costs less than carrying spare dogs over every
+// road. Pure arithmetic on counts, so it is tested on its own.
+#include <span>
+
+namespace bot {
+
+struct DogPlan {
+  // Dogs carried home beyond the goal, against losses on the way.
+  int spare = 0;
+
+  // How many dogs the chain should hold when it leaves `stretch` (0 is the first, before the
+  // first road): `waiting[s]` is the number of dogs waiting in stretch s, `stillNeeded` the dogs
+  // the home zone still needs, the chain's dogs included.
+  int ChainLeaving(std::span<const int> waiting, int stretch, int stillNeeded) const;
+};
+
+}  // namespace bot
