@@ -14,18 +14,32 @@ namespace engine {
 
 AudioModule::AudioModule(AudioOptions options)
     : _options(options), _mixer(options.maxVoices), _ring(kMaxQueued * 2) {
+  _heard = _options.capture;
   if (!_options.openDevice) return;
   std::string why;
   if (!_device.Open(_ring, why)) {
     Log::Info("Audio: no output device (" + why + "); the game plays on silently");
     return;
   }
+  _heard = true;
   // A little silence ahead, so that a frame that comes late does not leave the device dry.
   std::vector<int16_t> lead(static_cast<size_t>(_device.BufferSamples()) * 2, 0);
   _ring.Write(lead.data(), lead.size());
 }
 
 AudioModule::~AudioModule() { _device.Close(); }
+
+namespace {
+std::shared_ptr<const SoundBuffer> Silent(const SoundRecipe& recipe, std::string* problem) {
+  const size_t length = SoundLength(recipe, problem);
+  if (length == 0) return nullptr;
+  auto sound = std::make_shared<SoundBuffer>();
+  sound->name = recipe.Path();
+  sound->loop = recipe.loop;
+  sound->silentLength = length;
+  return sound;
+}
+}  // namespace
 
 AudioModule* AudioModule::Current() {
   Engine* engine = Engine::Instance();
@@ -38,10 +52,10 @@ std::shared_ptr<const SoundBuffer> AudioModule::Sound(const SoundRecipe* recipe)
   if (it != _sounds.end()) return it->second;
   const auto start = std::chrono::steady_clock::now();
   std::string problem;
-  std::shared_ptr<const SoundBuffer> sound = RenderSound(*recipe, &problem);
+  std::shared_ptr<const SoundBuffer> sound = _heard ? RenderSound(*recipe, &problem) : Silent(*recipe, &problem);
   _renderMilliseconds += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
   if (!sound) Log::Error(recipe->Path() + ".json: the sound does not render: " + problem);
-  if (sound) _renderedBytes += sound->samples.size() * sizeof(float);
+  if (sound) _soundBytes += sound->Length() * sizeof(float);
   _sounds.emplace(recipe, sound);
   return sound;
 }
@@ -75,6 +89,10 @@ void AudioModule::OnEndOfFrame() {
   const size_t count = static_cast<size_t>(target - _samplesMixed);
   _samplesMixed = target;
   _mixer.SetGameClockRunning(Time::TimeScale() > 0 && !_gamePaused);
+  if (!_heard) {
+    _mixer.Skip(static_cast<int>(count));
+    return;
+  }
   if (_mix.size() < count) _mix.resize(count);
   if (_pcm.size() < count) _pcm.resize(count);
   _mixer.Mix(_mix.data(), static_cast<int>(count));

@@ -10,7 +10,10 @@
 //   if (auto* audio = engine::AudioModule::Current()) audio->Play(recipe);
 //
 // Without a device (headless runs, a machine without sound) everything runs the same and the
-// samples go nowhere; a device that cannot open is one information line, never an error.
+// samples go nowhere; a device that cannot open is one information line, never an error. With
+// neither a device nor a capture nobody can hear the sound, so none is made: sounds are silent
+// (their length only, SoundBuffer::Silent) and each frame's mix is skipped (Mixer::Skip), while
+// voices still start, end and loop as they would.
 // Effects that follow the game clock hold while the time scale is 0 or the game says it is paused
 // (SetGamePaused); a scaled clock does not change their pitch. Music runs on real time.
 #include <cstdint>
@@ -49,6 +52,8 @@ class AudioModule : public Module {
 
   Mixer& GetMixer() { return _mixer; }
   bool HasDevice() const { return _device.IsOpen(); }
+  // A device or a capture takes the mix; without either, sounds are silent and mixes skipped.
+  bool Heard() const { return _heard; }
 
   // The recipe's sound, rendered on first use; null, after one error line, for a recipe that
   // does not render (and for a null recipe, silently).
@@ -58,12 +63,13 @@ class AudioModule : public Module {
   void SetGamePaused(bool paused) { _gamePaused = paused; }
   bool GamePaused() const { return _gamePaused; }
 
-  // What rendering has cost so far: sounds, wall-clock milliseconds, bytes of samples.
-  int RenderedSounds() const { return static_cast<int>(_sounds.size()); }
+  // The sounds made so far, the bytes their samples take (or would, for silent ones, so that the
+  // figure does not depend on whether anyone listens), and the wall-clock milliseconds of rendering.
+  int SoundCount() const { return static_cast<int>(_sounds.size()); }
+  size_t SoundBytes() const { return _soundBytes; }
   double RenderMilliseconds() const { return _renderMilliseconds; }
-  size_t RenderedBytes() const { return _renderedBytes; }
 
-  // Samples mixed since the engine started; the capture holds them all when it is on.
+  // Samples mixed (or skipped) since the engine started; the capture holds them all when it is on.
   uint64_t SamplesMixed() const { return _samplesMixed; }
   const std::vector<int16_t>& Captured() const { return _captured; }
   // The capture as a WAV file, written atomically; false when it could not be written.
@@ -76,10 +82,11 @@ class AudioModule : public Module {
   Mixer _mixer;
   SampleRing _ring;
   AudioDevice _device;
+  bool _heard = false;
   bool _gamePaused = false;
   std::unordered_map<const SoundRecipe*, std::shared_ptr<const SoundBuffer>> _sounds;
   double _renderMilliseconds = 0;
-  size_t _renderedBytes = 0;
+  size_t _soundBytes = 0;
   uint64_t _samplesMixed = 0;
   std::vector<float> _mix;
   std::vector<int16_t> _pcm;

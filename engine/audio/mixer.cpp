@@ -63,7 +63,7 @@ Mixer::Voice* Mixer::FreeSlot() {
 }
 
 VoiceId Mixer::Play(std::shared_ptr<const SoundBuffer> buffer, const PlayOptions& options) {
-  if (!buffer || buffer->samples.empty()) return {};
+  if (!buffer || buffer->Length() == 0) return {};
   if (ActiveVoiceCount() >= _maxVoices) {
     Voice* victim = nullptr;
     for (size_t i = 0; i < static_cast<size_t>(_maxVoices) * 2; ++i) {
@@ -118,7 +118,7 @@ void Mixer::PlayMusic(std::shared_ptr<const SoundBuffer> tune, float fadeSeconds
     }
   }
   StopMusic(fadeSeconds);
-  if (!tune || tune->samples.empty()) return;
+  if (!tune || tune->Length() == 0) return;
   const size_t first = static_cast<size_t>(_maxVoices) * 2;
   size_t slot = _voices[first].buffer ? first + 1 : first;
   // Both hold tunes on their way out: the older one ends here.
@@ -194,6 +194,23 @@ float Mixer::Limit(float x) {
   return x * (bent / env);
 }
 
+void Mixer::End(Voice& v) {
+  const bool wasMusic = v.music;
+  const size_t slot = static_cast<size_t>(&v - _voices.data());
+  v = Voice{};
+  if (wasMusic && slot == _musicSlot) _musicSlot = SIZE_MAX;
+}
+
+void Mixer::Pass(Voice& v, int n) {
+  if (v.releasing && v.fade.value <= v.fade.step * static_cast<float>(n)) return End(v);
+  v.fade.Advance(n);
+  v.position += static_cast<size_t>(n);
+  const size_t length = v.buffer->Length();
+  if (v.position < length) return;
+  if (!v.buffer->loop) return End(v);
+  v.position %= length;
+}
+
 void Mixer::Mix(float* out, int count) {
   float group[kSoundGroupCount][kBlock];
   float clock[kBlock];
@@ -212,6 +229,10 @@ void Mixer::Mix(float* out, int count) {
       if (!v.buffer) continue;
       const bool held = v.options.followsGameClock && !v.music;
       if (held && clockStopped) continue;  // holds its place, silent, until the clock goes on
+      if (v.buffer->Silent()) {
+        Pass(v, n);
+        continue;
+      }
       const std::vector<float>& s = v.buffer->samples;
       const float* g = group[Index(v.options.group)];
       for (int i = 0; i < n; ++i) {
@@ -229,14 +250,23 @@ void Mixer::Mix(float* out, int count) {
         }
         if (v.releasing && v.fade.value <= 0) break;
       }
-      if (v.releasing && v.fade.value <= 0) {
-        const bool wasMusic = v.music;
-        const size_t slot = static_cast<size_t>(&v - _voices.data());
-        v = Voice{};
-        if (wasMusic && slot == _musicSlot) _musicSlot = SIZE_MAX;
-      }
+      if (v.releasing && v.fade.value <= 0) End(v);
     }
     for (int i = 0; i < n; ++i) dst[i] = Limit(dst[i] * _master.Next());
+  }
+}
+
+void Mixer::Skip(int count) {
+  // In the same blocks as Mix, so that the world's sounds hold at the same moments.
+  for (int start = 0; start < count; start += kBlock) {
+    const int n = std::min(kBlock, count - start);
+    const bool clockStopped = _clock.value <= 0 && _clock.target <= 0;
+    for (Group& g : _groups) g.gain.Advance(n);
+    _clock.Advance(n);
+    _duck.Advance(n);
+    _master.Advance(n);
+    for (Voice& v : _voices)
+      if (v.buffer && !(clockStopped && v.options.followsGameClock && !v.music)) Pass(v, n);
   }
 }
 

@@ -84,6 +84,9 @@ class Mixer {
 
   // The next `count` samples of the mix, each within (-1, 1).
   void Mix(float* out, int count);
+  // The next `count` samples pass unheard: voices move on, end and loop, and levels ramp, as in
+  // Mix, at the cost of a few steps per voice. For a mix that nobody listens to.
+  void Skip(int count);
 
  private:
   // A level moving towards its target at a fixed rate per sample.
@@ -94,6 +97,12 @@ class Mixer {
       if (value < target) value = value + step < target ? value + step : target;
       else if (value > target) value = value - step > target ? value - step : target;
       return value;
+    }
+    // Where `n` calls of Next would leave it, give or take the rounding.
+    void Advance(int n) {
+      const float by = step * static_cast<float>(n);
+      if (value < target) value = value + by < target ? value + by : target;
+      else if (value > target) value = value - by > target ? value - by : target;
     }
   };
   struct Voice {
@@ -114,6 +123,9 @@ class Mixer {
   Voice* Resolve(VoiceId id);
   const Voice* Resolve(VoiceId id) const;
   Voice* FreeSlot();
+  // Moves the voice on by `n` samples without reading them (a silent sound, or a skipped mix).
+  void Pass(Voice& v, int n);
+  void End(Voice& v);
   void Release(Voice& v, float seconds);
   float Loudness(const Voice& v) const;
   void ApplyGroupGain(Group& g);

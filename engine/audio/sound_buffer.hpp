@@ -1,6 +1,8 @@
 #pragma once
 // A rendered sound: mono float samples at kAudioSampleRate, read-only once made. The mixer holds
-// buffers by shared pointer, so a sound playing outlives whoever asked for it.
+// buffers by shared pointer, so a sound playing outlives whoever asked for it. A sound nobody will
+// hear (no device, no capture) is made silent: no samples, only its length, so that the mixer
+// still keeps time with it (when it ends, where a loop has got to) at no cost.
 #include <algorithm>
 #include <cstddef>
 #include <string>
@@ -21,8 +23,11 @@ struct SoundBuffer {
   // The loudest sample of each block of kBlock samples: what the mixer compares when it must
   // take a voice from the quietest sound.
   std::vector<float> blockPeaks;
+  size_t silentLength = 0;  // a silent sound's samples, had it been rendered
 
-  double Seconds() const { return static_cast<double>(samples.size()) / kAudioSampleRate; }
+  bool Silent() const { return samples.empty(); }
+  size_t Length() const { return Silent() ? silentLength : samples.size(); }
+  double Seconds() const { return static_cast<double>(Length()) / kAudioSampleRate; }
   float PeakAt(size_t position) const {
     const size_t block = position / kBlock;
     return block < blockPeaks.size() ? blockPeaks[block] : 0.0f;

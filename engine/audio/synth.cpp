@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <tuple>
 
 #include "engine/audio/dsp_math.hpp"
@@ -195,25 +196,22 @@ void AddInto(std::vector<float>& out, size_t offset, const std::vector<float>& v
 
 size_t SamplesFor(double seconds) { return static_cast<size_t>(std::ceil(seconds * kRate)); }
 
-}  // namespace
-
-std::shared_ptr<const SoundBuffer> RenderSound(const SoundRecipe& recipe, std::string* problem) {
-  if (auto problems = recipe.Check(); !problems.empty()) {
-    if (problem) {
-      std::string path;
-      for (const auto& p : problems.front().path) path += (path.empty() || p[0] == '[' ? "" : ".") + p;
-      *problem = (path.empty() ? "" : "field " + path + ": ") + problems.front().message;
-    }
-    return nullptr;
-  }
-  const double stepSeconds = 60.0 / (recipe.tempo * recipe.stepsPerBeat);
+// How long the recipe sounds, with each track's notes parsed on the way.
+struct Layout {
+  double stepSeconds = 0;
   std::vector<std::vector<PatternNote>> patterns;
+  size_t samples = 0;
+};
+
+Layout LayOut(const SoundRecipe& recipe) {
+  Layout layout;
+  layout.stepSeconds = 60.0 / (recipe.tempo * recipe.stepsPerBeat);
   int longestSteps = 0;
   for (const NoteTrack& track : recipe.tracks) {
     std::string error;
-    patterns.push_back(*ParseNotePattern(track.pattern, error));
+    layout.patterns.push_back(*ParseNotePattern(track.pattern, error));
     int steps = 0;
-    for (const PatternNote& n : patterns.back()) steps += n.steps;
+    for (const PatternNote& n : layout.patterns.back()) steps += n.steps;
     longestSteps = std::max(longestSteps, steps);
   }
 
@@ -222,16 +220,45 @@ std::shared_ptr<const SoundBuffer> RenderSound(const SoundRecipe& recipe, std::s
     seconds = std::max<double>(seconds, l.delay + std::max(l.attack, kMinAttack) + l.decay + l.hold + std::max(l.release, kMinRelease));
   if (recipe.loop) {
     const int loopSteps = recipe.loopSteps > 0 ? recipe.loopSteps : longestSteps;
-    if (loopSteps > 0) seconds = loopSteps * stepSeconds;
+    if (loopSteps > 0) seconds = loopSteps * layout.stepSeconds;
   } else {
     for (size_t i = 0; i < recipe.tracks.size(); ++i)
-      seconds = std::max(seconds, longestSteps * stepSeconds + std::max(recipe.tracks[i].instrument.release, kMinRelease));
+      seconds = std::max(seconds, longestSteps * layout.stepSeconds + std::max(recipe.tracks[i].instrument.release, kMinRelease));
   }
+  layout.samples = std::max<size_t>(SamplesFor(seconds), 1);
+  return layout;
+}
+
+// The recipe's layout; none, with the reason in `problem`, for a recipe that fails its check.
+std::optional<Layout> CheckedLayout(const SoundRecipe& recipe, std::string* problem) {
+  const auto problems = recipe.Check();
+  if (problems.empty()) return LayOut(recipe);
+  if (problem) {
+    std::string path;
+    for (const auto& p : problems.front().path) path += (path.empty() || p[0] == '[' ? "" : ".") + p;
+    *problem = (path.empty() ? "" : "field " + path + ": ") + problems.front().message;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+size_t SoundLength(const SoundRecipe& recipe, std::string* problem) {
+  const auto layout = CheckedLayout(recipe, problem);
+  return layout ? layout->samples : 0;
+}
+
+std::shared_ptr<const SoundBuffer> RenderSound(const SoundRecipe& recipe, std::string* problem) {
+  const auto checked = CheckedLayout(recipe, problem);
+  if (!checked) return nullptr;
+  const Layout& layout = *checked;
+  const double stepSeconds = layout.stepSeconds;
+  const auto& patterns = layout.patterns;
 
   auto buffer = std::make_shared<SoundBuffer>();
   buffer->name = recipe.Path();
   buffer->loop = recipe.loop;
-  buffer->samples.assign(std::max<size_t>(SamplesFor(seconds), 1), 0.0f);
+  buffer->samples.assign(layout.samples, 0.0f);
   std::vector<float>& out = buffer->samples;
 
   for (const SynthLayer& l : recipe.layers)

@@ -27,16 +27,17 @@ engine::AudioModule* Audio() { return engine::AudioModule::Current(); }
 void GameAudio::OnCreate() {
   engine::AudioModule* audio = Audio();
   if (!audio) return;
-  // Every sound is made now, so that none is synthesised in the middle of play.
-  // The line leaves out the time it took: a run's log is the same on every replay of it
-  // (bench/audio_bench and pawtrail-sounds measure the cost).
-  const int soundsBefore = audio->RenderedSounds();
+  // Every sound is made now, so that none is synthesised in the middle of play (silent, without
+  // anyone to hear it). The line leaves out the time it took and says the same heard or not: a
+  // run's log is the same on every replay of it, in a window or headless (bench/audio_bench and
+  // pawtrail-sounds measure the cost).
+  const int soundsBefore = audio->SoundCount();
   for (const auto* r : {&dogPickedUp, &cookie, &carHonk, &dogScared, &dogRanAway, &dogSaved, &toyThrown, &toyCaught,
                         &buttonTap, &goalPopup, &win, &lose, &courseMusic, &yardMusic})
     audio->Sound(r->Get());
   char line[160];
-  std::snprintf(line, sizeof line, "Audio: %d sounds rendered (%.1f MB of samples)", audio->RenderedSounds() - soundsBefore,
-                static_cast<double>(audio->RenderedBytes()) / (1024.0 * 1024.0));
+  std::snprintf(line, sizeof line, "Audio: %d sounds ready (%.1f MB of samples)", audio->SoundCount() - soundsBefore,
+                static_cast<double>(audio->SoundBytes()) / (1024.0 * 1024.0));
   engine::Log::Info(line);
   audio->GetMixer().SetDuckLevel(duckLevel);
 }

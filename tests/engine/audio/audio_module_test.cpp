@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "engine/audio/sound_recipe.hpp"
+#include "engine/audio/synth.hpp"
 #include "engine/audio/wav_file.hpp"
 #include "engine/core/time.hpp"
 #include "engine/platform/files.hpp"
@@ -124,6 +125,28 @@ TEST_F(AudioModuleTest, TheCaptureIsAWavFileAndTheSameRunGivesTheSameBytes) {
   EXPECT_EQ(engine::Files::ReadAll(dir + "/again.wav"), bytes);
   for (const char* bad : {"", "RIFF....WAVE", "RIFF\x24\0\0\0WAVEdata\x10\0\0\0"}) EXPECT_FALSE(engine::DecodeWav(bad));
   std::filesystem::remove_all(dir);
+}
+
+TEST_F(AudioModuleTest, WithNeitherADeviceNorACaptureNoSoundIsMadeButVoicesKeepTime) {
+  engine.reset();
+  engine = std::make_unique<engine::Engine>(Options());
+  auto* unheard = engine->AddModule<AudioModule>(engine::AudioOptions{.openDevice = false, .capture = false});
+  EXPECT_FALSE(unheard->Heard());
+  auto sound = unheard->Sound(&beep);
+  ASSERT_NE(sound, nullptr);
+  EXPECT_TRUE(sound->Silent());
+  EXPECT_EQ(sound->Length(), engine::RenderSound(beep)->samples.size());
+  EXPECT_EQ(unheard->SoundBytes(), sound->Length() * sizeof(float));
+  const engine::VoiceId voice = unheard->Play(&beep);
+  frameTime = 0.0166f;
+  StepFrames(static_cast<int>(sound->Seconds() / frameTime) - 2);
+  EXPECT_TRUE(unheard->GetMixer().IsPlaying(voice));
+  StepFrames(3);
+  EXPECT_FALSE(unheard->GetMixer().IsPlaying(voice)) << "over once its length has passed";
+  EXPECT_EQ(unheard->SamplesMixed(), static_cast<uint64_t>(std::llround(engine::Time::UnscaledTime() * engine::kAudioSampleRate)));
+  engine::SoundRecipe broken;
+  EXPECT_EQ(unheard->Sound(&broken), nullptr);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 1) << "a bad recipe is reported, heard or not";
 }
 
 }  // namespace

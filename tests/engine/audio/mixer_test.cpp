@@ -154,4 +154,64 @@ TEST(Mixer, MusicCrossfadesDucksAndStartsAndStopsSmoothly) {
   for (const auto* s : {&start, &fade, &duck, &stop}) EXPECT_LT(LargestStep(*s), 0.001f);
 }
 
+// Without anyone to hear it, a mix is skipped and its sounds are silent (only their length), and
+// yet the voices end, loop and hold as in a mix that is heard.
+TEST(Mixer, ASkippedMixOrASilentSoundKeepsTimeAsTheMixWould) {
+  auto silent = [](size_t samples, bool loop) {
+    auto b = std::make_shared<SoundBuffer>();
+    b->silentLength = samples;
+    b->loop = loop;
+    return std::shared_ptr<const SoundBuffer>(b);
+  };
+  const auto heardShort = Constant(0.1f, 3000), silentShort = silent(3000, false);
+  const auto heardLong = Constant(0.1f, 9000), silentLong = silent(9000, false);
+  const auto heardTune = Constant(0.1f, 5000, true), silentTune = silent(5000, true);
+  EXPECT_TRUE(silentTune->Silent());
+  EXPECT_EQ(silentTune->Length(), 5000u);
+  EXPECT_DOUBLE_EQ(silentTune->Seconds(), heardTune->Seconds());
+
+  // The same story told to three mixers: heard, heard with silent sounds, and skipped.
+  enum class Way { Mixed, SilentSounds, Skipped };
+  struct Run {
+    Mixer m;
+    Way way;
+    engine::VoiceId shortOne, longOne, tap;
+    void Pass(int count) {
+      if (way == Way::Skipped) return m.Skip(count);
+      std::vector<float> out(static_cast<size_t>(count));
+      m.Mix(out.data(), count);
+      if (way == Way::SilentSounds) {
+        EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float s) { return s == 0.0f; }));
+      }
+    }
+  };
+  Run runs[] = {{Mixer(), Way::Mixed, {}, {}, {}}, {Mixer(), Way::SilentSounds, {}, {}, {}}, {Mixer(), Way::Skipped, {}, {}, {}}};
+  for (Run& r : runs) {
+    const bool heard = r.way == Way::Mixed;
+    r.m.PlayMusic(heard ? heardTune : silentTune, 0.05f);
+    r.shortOne = r.m.Play(heard ? heardShort : silentShort);
+    r.longOne = r.m.Play(heard ? heardLong : silentLong);
+    r.tap = r.m.Play(heard ? heardShort : silentShort, {.followsGameClock = false});
+    r.m.SetGameClockRunning(false);
+    r.Pass(4000);
+  }
+  for (Run& r : runs) {
+    SCOPED_TRACE(static_cast<int>(r.way));
+    EXPECT_TRUE(r.m.IsPlaying(r.shortOne)) << "held by the stopped clock";
+    EXPECT_FALSE(r.m.IsPlaying(r.tap)) << "an interface sound is not held, and ended";
+    EXPECT_EQ(r.m.ActiveVoiceCount(), 2);
+    r.m.SetGameClockRunning(true);
+    r.Pass(4000);
+    EXPECT_FALSE(r.m.IsPlaying(r.shortOne));
+    EXPECT_TRUE(r.m.IsPlaying(r.longOne));
+    r.Pass(8000);
+    EXPECT_FALSE(r.m.IsPlaying(r.longOne));
+    EXPECT_EQ(r.m.ActiveVoiceCount(), 0);
+    EXPECT_NE(r.m.CurrentMusic(), nullptr) << "the tune loops on";
+    r.m.StopMusic(0.05f);
+    r.Pass(4410);
+    EXPECT_EQ(r.m.CurrentMusic(), nullptr);
+  }
+}
+
 }  // namespace

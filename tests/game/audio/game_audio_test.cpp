@@ -48,7 +48,7 @@ class GameAudioTest : public testing_support::GameSceneTest {
 };
 
 TEST_F(GameAudioTest, TheMenuAndTheYardPlayTheirTuneALevelItsOwnAndPopupsDuckIt) {
-  EXPECT_TRUE(log->Contains("Audio: 14 sounds rendered"));
+  EXPECT_TRUE(log->Contains("Audio: 14 sounds ready"));
   ui->Open<UI_MainMenu>();
   StepFrames(3);
   EXPECT_EQ(Mixer().CurrentMusic(), Tune(gameAudio->yardMusic));
@@ -133,6 +133,7 @@ TEST(ShippedSounds, EveryRecipeRendersBelowFullScaleAndEndsInSilence) {
     std::string problem;
     auto sound = engine::RenderSound(*recipe, &problem);
     ASSERT_NE(sound, nullptr) << problem;
+    EXPECT_EQ(engine::SoundLength(*recipe), sound->samples.size()) << "a silent sound is as long";
     EXPECT_LT(sound->peak, 0.9f);
     EXPECT_GT(sound->peak, 0.1f) << "audible";
     if (!sound->loop) {
