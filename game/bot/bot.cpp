@@ -252,7 +252,7 @@ void Bot::SteerTowards(const engine::Vec3& goal, bool avoidHazards) {
     const auto& roads = _view.Roads();
     const float kerbZ =
         _road < static_cast<int>(roads.size()) ? roads[static_cast<size_t>(_road)].nearZ - kKerbGap - 0.5f : kInfinity;
-    SteerWorld(_hazards.Steer(goal, _chain, kerbZ));
+    SteerWorld(_hazards.Steer(goal, _target.Get() != nullptr, _chain, kerbZ));
     return;
   }
   engine::Vec3 want = Flat(goal - _view.Walker()->transform().Position());

@@ -91,14 +91,18 @@ void HazardAvoidance::ForeseeHazards(std::span<const ChainMember> chain) {
   }
 }
 
-engine::Vec3 HazardAvoidance::RouteAround(const engine::Vec3& from, const engine::Vec3& target) {
+engine::Vec3 HazardAvoidance::RouteAround(const engine::Vec3& from, const engine::Vec3& target, bool pickUp) {
   auto sidesNow = [&] { return _edges.Around(_view.Walker()->transform().Position(), engine::Time::TimeSinceStart()); };
   // A hazard going to and fro across the way is crossed near an end of its run, where it
   // stays away longest: the walker first goes to that end's side of the view.
   for (const HazardTrack& hazard : _view.Hazards()) {
     if (!hazard.Alive() || hazard.Loops()) continue;
     const float near = hazard.NearZ() - kLineApproach, far = hazard.FarZ() + 0.5f;
-    if (!(from.z < far && target.z > far)) continue;
+    // A place to stand on that way is no place to stand: the chain is taken over it instead.
+    const float band = hazard.HalfZ() + kDogHalfSize + kHazardSafe;
+    const bool standOnWay = !pickUp && target.z > hazard.NearZ() - band && target.z <= far &&
+                            target.x > hazard.LeftX() - 2 && target.x < hazard.RightX() + 2;
+    if (!(from.z < far && (target.z > far || standOnWay))) continue;
     const Sides sides = sidesNow();
     const float leftEnd = std::max(hazard.LeftX(), sides.left + kSideRoom);
     const float rightEnd = std::min(hazard.RightX(), sides.right - kSideRoom);
@@ -152,13 +156,13 @@ bool HazardAvoidance::ChainAcrossHazardWay(std::span<const ChainMember> chain, f
   return false;
 }
 
-engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, std::span<const ChainMember> chain, float kerbZ) {
+engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, bool pickUp, std::span<const ChainMember> chain, float kerbZ) {
   if (ChainAcrossHazardWay(chain, kerbZ)) {
     _held = false;
     return {0, 0, 1};
   }
   const engine::Vec3 at = _view.Walker()->transform().Position();
-  const engine::Vec3 target = RouteAround(at, goal);
+  const engine::Vec3 target = RouteAround(at, goal, pickUp);
   engine::Vec3 want = Flat(target - at);
   const float distance = want.Length();
   if (distance < 0.05f) return {};

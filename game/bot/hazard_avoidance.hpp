@@ -22,8 +22,9 @@ class HazardAvoidance {
       : _view(view), _trail(trail), _edges(edges) {}
 
   // The ground direction to walk towards `goal` with `chain` (walker first), or zero to stand.
-  // Short of `kerbZ` (a road's kerb ahead) the chain is not walked off a hazard's way straight.
-  engine::Vec3 Steer(const engine::Vec3& goal, std::span<const ChainMember> chain, float kerbZ);
+  // `pickUp`: the goal is a dog or cookie to walk over, not a place to stand at. Short of
+  // `kerbZ` (a road's kerb ahead) the chain is not walked off a hazard's way straight.
+  engine::Vec3 Steer(const engine::Vec3& goal, bool pickUp, std::span<const ChainMember> chain, float kerbZ);
   // The walker is steered without regard to hazards this frame.
   void Ignore() { _held = false; }
   // Whether a point lies on the way a hazard goes.
@@ -35,7 +36,7 @@ class HazardAvoidance {
  private:
   bool ChainAcrossHazardWay(std::span<const ChainMember> chain, float kerbZ) const;
   // Where to head for on the way to `target` so as to pass ring hazards beside their rings.
-  engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target);
+  engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target, bool pickUp);
   // Reads where the hazards near the chain will be over the next seconds.
   void ForeseeHazards(std::span<const ChainMember> chain);
   // The least distance between those hazards and the chain if the walker goes `reach` units
