@@ -28,6 +28,7 @@ constexpr float kKerbGap = 2.0f;
 constexpr float kLineUp = 3.0f;        // straight walk to the kerb, so the chain falls in behind
 constexpr float kSettleTime = 0.8f;    // standing at the kerb before judging the traffic
 constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond the edge of the view
+constexpr float kCookieReach = 2.5f;   // a cookie is stepped aside for from this near
 constexpr float kTargetPatience = 4.0f;  // seconds without getting nearer before a target is dropped
 constexpr float kCrossLimit = 3.5f;    // crossings stay this near the middle of the course
 
@@ -193,10 +194,13 @@ bool Bot::NextTarget(int stretch, engine::Vec3& target) {
   if (WantsMoreDogs(stretch))
     for (const auto& ref : _view.Dogs())
       if (Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog)) consider(dog->sceneObject(), 0);
-  // Cookies a little less keenly than dogs: a long way round for one is not worth it.
-  // A cookie on a hazard's way is left where it lies.
+  // Cookies a little less keenly than dogs, and only one a couple of steps away: the time and
+  // the risk of a way round for one is the goal's. A cookie on a hazard's way is left where it
+  // lies.
   for (const auto& ref : _view.Cookies())
-    if (Cookie* cookie = ref.Get(); cookie && cookie->sceneObject().ActiveInHierarchy() && !_hazards.OnHazardWay(cookie->transform().Position()))
+    if (Cookie* cookie = ref.Get(); cookie && cookie->sceneObject().ActiveInHierarchy() &&
+                                    FlatDistance(cookie->transform().Position(), at) < kCookieReach &&
+                                    !_hazards.OnHazardWay(cookie->transform().Position()))
       consider(cookie->sceneObject(), 1.5f);
   if (!best) {
     _target = nullptr;
