@@ -38,32 +38,43 @@ bool HazardAvoidance::OnHazardWay(const engine::Vec3& p) const {
   return false;
 }
 
-float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize) const {
+float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize) {
   // The chain as it will stand over the next seconds if the walker goes `reach` units along
   // `direction` and stops: the walker on that line, each dog somewhere on the trail between its
-  // place in a standing chain and in a walking one.
+  // place in a standing chain and in a walking one. Those places are the same for every hazard,
+  // and the same from one sample to the next once the walker stands, so each is found once.
   const engine::Vec3 walker = Flat(_view.Walker()->transform().Position());
+  const size_t perSample = 1 + (chainSize > 1 ? chainSize - 1 : 0) * std::size(kDogSpacings);
+  _places.resize(perSample * kSamples);
+  std::array<size_t, kSamples> row{};
+  float lastWalked = -1;
+  size_t rows = 0;
+  for (int i = 0; i < kSamples; ++i) {
+    const float walked = std::min(reach, kWalkerSpeed * static_cast<float>(i) * kSampleStep);
+    if (walked != lastWalked) {
+      lastWalked = walked;
+      engine::Vec3* p = &_places[rows * perSample];
+      *p++ = walker + direction * walked;
+      for (size_t k = 1; k < chainSize; ++k)
+        for (float spacing : kDogSpacings) {
+          const float place = static_cast<float>(k) * spacing;
+          *p++ = walked >= place ? walker + direction * (walked - place) : _trail.Behind(walker, place - walked);
+        }
+      ++rows;
+    }
+    row[static_cast<size_t>(i)] = (rows - 1) * perSample;
+  }
   float clearance = kInfinity;
   for (int h = 0; h < _nearHazards; ++h) {
     const auto& seen = _hazardAt[static_cast<size_t>(h)];
     const float reachX = _hazardSize[static_cast<size_t>(h)].x + kDogHalfSize;
     const float reachZ = _hazardSize[static_cast<size_t>(h)].z + kDogHalfSize;
-    // How far apart the two boxes stay, the hazard's and a dog's.
-    auto gap = [&](const engine::Vec3& a, const engine::Vec3& b) {
-      return std::max(std::fabs(a.x - b.x) - reachX, std::fabs(a.z - b.z) - reachZ);
-    };
     for (int i = 0; i < kSamples; ++i) {
-      const float t = static_cast<float>(i) * kSampleStep;
-      const float walked = std::min(reach, kWalkerSpeed * t);
       const engine::Vec3& at = seen[static_cast<size_t>(i)];
-      clearance = std::min(clearance, gap(at, walker + direction * walked));
-      for (size_t k = 1; k < chainSize; ++k)
-        for (float spacing : kDogSpacings) {
-          const float place = static_cast<float>(k) * spacing;
-          const engine::Vec3 p =
-              walked >= place ? walker + direction * (walked - place) : _trail.Behind(walker, place - walked);
-          clearance = std::min(clearance, gap(at, p));
-        }
+      const engine::Vec3* places = &_places[row[static_cast<size_t>(i)]];
+      // How far apart the two boxes stay, the hazard's and a dog's.
+      for (size_t j = 0; j < perSample; ++j)
+        clearance = std::min(clearance, std::max(std::fabs(at.x - places[j].x) - reachX, std::fabs(at.z - places[j].z) - reachZ));
     }
   }
   return clearance;

@@ -6,6 +6,7 @@
 // way with dogs still on it, it walks off that way straight, like off a road.
 #include <array>
 #include <span>
+#include <vector>
 
 #include "engine/core/math.hpp"
 #include "game/bot/traffic_forecast.hpp"
@@ -41,7 +42,7 @@ class HazardAvoidance {
   void ForeseeHazards(std::span<const ChainMember> chain);
   // The least distance between those hazards and the chain if the walker goes `reach` units
   // along `direction` now.
-  float HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize) const;
+  float HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize);
 
   const CourseView& _view;
   const Trail& _trail;
@@ -52,6 +53,7 @@ class HazardAvoidance {
   std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
   std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
   int _nearHazards = 0;
+  std::vector<engine::Vec3> _places;  // HazardClearance's walker and dog places, sample by sample
   bool _held = false;
   float _heldZ = 0;
 };
