@@ -57,9 +57,15 @@ void ServiceLocator::OnGameLoaded() {
     }
 }
 
+size_t ServiceLocator::NewLookupSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 void ServiceLocator::Remove(System* system) {
   if (!system) return;
   std::erase_if(_systems, [system](const engine::Ref<System>& ref) { return ref.Get() == system; });
+  ++_version;
   engine::Destroy(&system->sceneObject());
 }
 

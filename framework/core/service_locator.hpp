@@ -13,8 +13,11 @@
 //
 //   auto* loader = ServiceLocator::GetSystem<LevelLoaderSystemBase>();
 //
-// Once the locator has been destroyed the static operations return null and do nothing.
+// A lookup is remembered per type until the list changes (or the system found is destroyed), so
+// asking every frame costs no search. Once the locator has been destroyed the static operations
+// return null and do nothing.
 // The list must not change while a fan-out walks it (from inside a system's handlers).
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -73,9 +76,36 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
  private:
   template <class T>
   T* Find() const {
+    const size_t slot = LookupSlot<T>();
+    if (slot >= _found.size()) _found.resize(slot + 1);
+    Found& found = _found[slot];
+    if (found.version == _version && found.listSize == _systems.size() && (!found.typed || found.system))
+      return static_cast<T*>(found.typed);
+    T* first = nullptr;
+    found.system = nullptr;
     for (const auto& ref : _systems)
-      if (auto* typed = dynamic_cast<T*>(ref.Get())) return typed;
-    return nullptr;
+      if ((first = dynamic_cast<T*>(ref.Get()))) {
+        found.system = ref;
+        break;
+      }
+    found.typed = first;
+    found.version = _version;
+    found.listSize = _systems.size();
+    return first;
+  }
+
+  // What Find<T> found (null: nothing), as of a version of the list.
+  struct Found {
+    uint64_t version = 0;
+    size_t listSize = 0;
+    void* typed = nullptr;
+    engine::Ref<System> system;  // to tell when it has been destroyed
+  };
+  static size_t NewLookupSlot();
+  template <class T>
+  static size_t LookupSlot() {
+    static const size_t slot = NewLookupSlot();
+    return slot;
   }
 
   template <class T>
@@ -92,6 +122,7 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
     holder->transform().SetParent(&transform(), false);
     T* system = holder->AddComponent<T>();
     _systems.emplace_back(system);
+    ++_version;
     return system;
   }
 
@@ -99,6 +130,7 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
   T* RegisterExisting(T* system) {
     if (!system || RefuseDuplicate<T>()) return nullptr;
     _systems.emplace_back(system);
+    ++_version;
     return system;
   }
 
@@ -106,6 +138,8 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
   void CheckSystemsReady();
 
   std::vector<engine::Ref<System>> _systems;
+  uint64_t _version = 1;  // of the list, counted up by every change
+  mutable std::vector<Found> _found;  // by LookupSlot
   bool _isReady = false;
   bool _gameLoaded = false;
 };

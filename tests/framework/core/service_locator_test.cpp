@@ -94,6 +94,25 @@ TEST_F(Locator, LookupByBaseClassReturnsTheFirstDerivedSystemInListOrder) {
   EXPECT_EQ(ServiceLocator::GetSystem<Tessel::UpdateSystem>(), nullptr);
 }
 
+// Lookups are remembered; each change of the list, and a system destroyed behind the locator's
+// back, is seen by the next one.
+TEST_F(Locator, ALookupFollowsEveryChangeOfTheList) {
+  EXPECT_EQ(ServiceLocator::GetSystem<LoaderBase>(), nullptr);
+  GameLoader* game = Add<GameLoader>("game");
+  EXPECT_EQ(ServiceLocator::GetSystem<LoaderBase>(), game) << "added after a lookup found nothing";
+  OtherLoader* other = Add<OtherLoader>("other");
+  EXPECT_EQ(ServiceLocator::GetSystem<LoaderBase>(), game);
+  engine::Destroy(&game->sceneObject());
+  StepFrames(1);
+  EXPECT_EQ(ServiceLocator::GetSystem<LoaderBase>(), other) << "the first found was destroyed";
+  EXPECT_EQ(ServiceLocator::GetSystem<GameLoader>(), nullptr);
+  ServiceLocator::RemoveSystem<OtherLoader>();
+  EXPECT_EQ(ServiceLocator::GetSystem<LoaderBase>(), nullptr);
+  auto* loose = MakeObject("Loose")->AddComponent<GameLoader>();
+  EXPECT_EQ(ServiceLocator::AddSystem(loose), loose);
+  EXPECT_EQ(ServiceLocator::GetSystem<LoaderBase>(), loose);
+}
+
 TEST_F(Locator, AddSystemCreatesANamedChildOfTheLocatorAndRefusesDuplicates) {
   auto* update = ServiceLocator::AddSystem<Tessel::UpdateSystem>();
   ASSERT_NE(update, nullptr);
