@@ -52,6 +52,7 @@ void Bot::StartLevel(engine::SceneObject& root) {
   _lostSeen = 0;
   _target = nullptr;
   _givenUp.clear();
+  _goingBack = false;
   _levelOpen = false;
   _trail.Clear();
   _edges.Reset();
@@ -173,6 +174,47 @@ int Bot::LatestStretchWithDogs(int before) const {
   return latest;
 }
 
+bool Bot::GoBack() {
+  // Alone, the walker fears neither cars nor hazards: it walks straight back to the dog waiting
+  // farthest back in the stretch, and the dogs are taken from there on the way forward, the way
+  // the chain is kept clear of hazards.
+  if (_chain.size() > 1) {
+    _goingBack = false;
+    return false;
+  }
+  Dog* rearmost = nullptr;
+  for (const auto& ref : _view.Dogs())
+    if (Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog) && !GivenUp(dog->sceneObject()) &&
+                              StretchOf(dog->transform().Position().z) == _road &&
+                              (!rearmost || dog->transform().Position().z < rearmost->transform().Position().z))
+      rearmost = dog;
+  if (!rearmost) {
+    _goingBack = false;
+    return false;
+  }
+  const engine::Vec3 p = rearmost->transform().Position();
+  if (!StillPatient(rearmost->sceneObject(), FlatDistance(p, _view.Walker()->transform().Position()))) return GoBack();
+  SteerTowards(p, false);
+  return true;
+}
+
+bool Bot::StillPatient(engine::SceneObject& object, float distance) {
+  const double now = engine::Time::TimeSinceStart();
+  if (&object != _target.Get()) {
+    _target = &object;
+    _targetSince = now;
+    _targetBest = distance;
+  } else if (distance < _targetBest - 0.2f) {
+    _targetBest = distance;
+    _targetSince = now;
+  } else if (now - _targetSince > kTargetPatience) {
+    _givenUp.emplace_back(&object);
+    _target = nullptr;
+    return false;
+  }
+  return true;
+}
+
 bool Bot::NextTarget(int stretch, engine::Vec3& target) {
   const engine::Vec3 at = _view.Walker()->transform().Position();
   const float homeEdge = _view.HomeNearZ();
@@ -206,19 +248,7 @@ bool Bot::NextTarget(int stretch, engine::Vec3& target) {
     _target = nullptr;
     return false;
   }
-  const double now = engine::Time::TimeSinceStart();
-  if (best != _target.Get()) {
-    _target = best;
-    _targetSince = now;
-    _targetBest = bestDistance;
-  } else if (bestDistance < _targetBest - 0.2f) {
-    _targetBest = bestDistance;
-    _targetSince = now;
-  } else if (now - _targetSince > kTargetPatience) {
-    _givenUp.emplace_back(best);
-    _target = nullptr;
-    return NextTarget(stretch, target);
-  }
+  if (!StillPatient(*best, bestDistance)) return NextTarget(stretch, target);
   target = best->transform().Position();
   return true;
 }
@@ -279,6 +309,7 @@ void Bot::Walk(double now) {
   engine::Vec3 target;
   switch (_phase) {
     case Phase::Collect:
+      if (_goingBack && GoBack()) return;
       if (NextTarget(_road, target)) {
         SteerTowards(target, true);
         return;
@@ -362,7 +393,10 @@ void Bot::Walk(double now) {
       if (home && chained == 0 && home->SavedDogs() < home->MinimumDogsToWin()) {
         const int back = LatestStretchWithDogs(_road);
         if (back >= 0) {
+          // A dog given up on may be reached now that the chain is not in the way.
+          _givenUp.clear();
           _road = back;
+          _goingBack = true;
           _phase = Phase::Collect;
           return Walk(now);
         }

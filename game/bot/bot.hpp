@@ -13,7 +13,8 @@
 //             traffic_forecast.hpp);
 //   cross     straight over, not stopping until the last dog is off the road;
 // and after the last road it walks into the home zone. Still short of the goal there, it brings
-// the chain in and goes back alone to the nearest stretch where dogs wait, and on from there.
+// the chain in and goes back alone to the nearest stretch where dogs wait, straight to the one
+// waiting farthest back (a lone walker fears neither cars nor hazards), and on from there.
 #include <string>
 #include <vector>
 
@@ -66,6 +67,11 @@ class Bot {
   bool WantsMoreDogs(int stretch);
   // The last stretch before `before` where a dog waits; -1 when there is none.
   int LatestStretchWithDogs(int before) const;
+  // Walks back to the stretch the plan went back for; false once there.
+  bool GoBack();
+  // Keeps `object` as the target while the walker gets nearer to it (at `distance` now); false
+  // when it has been given up.
+  bool StillPatient(engine::SceneObject& object, float distance);
   void SteerTowards(const engine::Vec3& goal, bool avoidHazards);
   Sides VisibleSides();
   void SteerWorld(engine::Vec3 direction);
@@ -94,6 +100,7 @@ class Bot {
   float _targetBest = 0;  // the nearest the walker came to it
   std::vector<engine::Ref<engine::SceneObject>> _givenUp;  // targets it could not reach
   DogPlan _plan;
+  bool _goingBack = false;  // alone, to the stretch `_road` for dogs left there
   std::vector<int> _waitingScratch;  // dogs waiting per stretch
 };
 
