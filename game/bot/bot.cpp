@@ -27,6 +27,10 @@ constexpr float kArrived = 0.3f;
 constexpr float kKerbGap = 2.0f;
 constexpr float kLineUp = 3.0f;        // straight walk to the kerb, so the chain falls in behind
 constexpr float kSettleTime = 0.8f;    // standing at the kerb before judging the traffic
+// The chance of meeting a car not yet out that a crossing takes, at first and more each second
+// waited.
+constexpr float kRiskAtFirst = 0.1f;
+constexpr float kRiskGrowth = 0.03f;
 constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond the edge of the view
 constexpr float kCookieReach = 2.5f;   // a cookie is stepped aside for from this near
 constexpr float kTargetPatience = 4.0f;  // seconds without getting nearer before a target is dropped
@@ -359,7 +363,11 @@ void Bot::Walk(double now) {
       SteerWorld({});
       if (now - _waitingSince < kSettleTime) return;
       _view.SeeRoad(road, now, _laneScratch);
-      const Verdict verdict = JudgeCrossing(_laneScratch, _chain, CrossingPlan{});
+      // The longer it has waited, the bigger the chance of a car still to come it takes: the
+      // level's time runs out too.
+      CrossingPlan plan;
+      plan.risk = kRiskAtFirst + kRiskGrowth * static_cast<float>(now - _waitingSince);
+      const Verdict verdict = JudgeCrossing(_laneScratch, _chain, plan);
       if (verdict.clear) {
         _phase = Phase::Cross;
         return Walk(now);

@@ -9,8 +9,9 @@
 //             the goal's dogs are taken as near home as they wait), nearest first, and its
 //             cookies on the way, keeping the chain out of the way of the park's hazards;
 //   approach  the kerb of the next road from behind, so the chain lines up behind the walker;
-//   wait      there until the traffic forecast says the whole chain gets across (see
-//             traffic_forecast.hpp);
+//   wait      there until no car in sight meets the chain on its way over and the chance
+//             that one still to come does is small, a chance taken more readily the longer it
+//             has waited (see traffic_forecast.hpp);
 //   cross     straight over, not stopping until the last dog is off the road;
 // and after the last road it walks into the home zone. Still short of the goal there, it brings
 // the chain in and goes back alone to the nearest stretch where dogs wait, straight to the one

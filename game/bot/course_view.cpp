@@ -22,9 +22,8 @@
 
 namespace bot {
 namespace {
-// The widest car there is, across its lane and half its length along it: cars not yet out.
+// Half the widest car there is, across its lane: the band of the course a road covers.
 constexpr float kLaneHalfWidth = 1.2f;
-constexpr float kLongestHalfCar = 4.5f;
 }  // namespace
 
 bool CourseView::Waiting(const Dog& dog) {
@@ -73,6 +72,21 @@ void CourseView::Scan(engine::SceneObject& levelRoot) {
     lane.direction = spawner->direction == Moves::Direction::Left ? -1.0f : 1.0f;
     lane.speed = spawner->Speed();
     lane.minGap = spawner->MinTime();
+    lane.maxGap = spawner->MaxTime();
+    // The sizes of the cars the lane sends, which a player soon learns by watching it.
+    std::vector<float> lengths;
+    float widest = 0;
+    for (const auto& ref : spawner->Prefabs())
+      if (const ObstacleMover* car = ref.Get())
+        if (const auto* box = car->GetComponent<engine::BoxCollider>()) {
+          const engine::Vec3 scale = car->transform().LocalScale();
+          lengths.push_back(0.5f * box->size.z * scale.z);
+          widest = std::max(widest, 0.5f * box->size.x * scale.x);
+        }
+    if (!lengths.empty()) {
+      lane.halfCars = std::move(lengths);
+      lane.widestHalfCar = widest;
+    }
     // A lane's first car comes no sooner than its shortest gap after the level came in.
     lane.lastCarAt = now;
     const LevelSection* section = spawner->GetComponentInParent<LevelSection>();
@@ -118,13 +132,16 @@ void CourseView::SeeRoad(const Road& road, double now, std::vector<LaneSeen>& ou
     const Lane& lane = _lanes[static_cast<size_t>(road.lanes[i])];
     LaneSeen& seen = out[i];
     seen.z = lane.z;
-    seen.halfWidth = kLaneHalfWidth;
     seen.direction = lane.direction;
     seen.speed = lane.speed;
     seen.startX = lane.startX;
     seen.minGap = lane.minGap;
-    seen.unseenHalfLength = kLongestHalfCar;
-    seen.nextCarIn = std::max(0.0f, static_cast<float>(lane.lastCarAt + lane.minGap - now));
+    seen.maxGap = lane.maxGap;
+    seen.unseenHalfLengths = lane.halfCars;
+    seen.unseenHalfWidth = lane.widestHalfCar;
+    const float since = static_cast<float>(now - lane.lastCarAt);
+    seen.nextCarFrom = std::max(0.0f, lane.minGap - since);
+    seen.nextCarTo = std::max(0.0f, lane.maxGap - since);
     seen.cars.clear();
     const MovingSpawner* spawner = lane.spawner.Get();
     if (!spawner) continue;
@@ -136,6 +153,7 @@ void CourseView::SeeRoad(const Road& road, double now, std::vector<LaneSeen>& ou
         const engine::Bounds b = box->WorldBounds();
         c.x = b.center.x;
         c.halfLength = b.extents.x;
+        c.halfWidth = b.extents.z;
       }
       seen.cars.push_back(c);
     }

@@ -27,7 +27,9 @@ namespace bot {
 
 struct Lane {
   engine::Ref<MovingSpawner> spawner;
-  float z = 0, startX = 0, direction = 1, speed = 4, minGap = 5;
+  float z = 0, startX = 0, direction = 1, speed = 4, minGap = 5, maxGap = 5;
+  std::vector<float> halfCars{4.5f};  // half the length of each car it may send
+  float widestHalfCar = 1.2f;
   double lastCarAt = 0;  // game time a car last came out, as seen
   engine::Ref<engine::SceneObject> newestCar;
 };

@@ -1,10 +1,11 @@
 #pragma once
 // Whether a walk straight across a road, starting now, keeps every member of the chain clear of
 // the cars, as a careful walker judges it at the kerb: each car on the road is carried along its
-// lane at its speed, and the lane's rhythm is kept in mind: after a car has come out, the next
-// comes no sooner than the shortest gap the lane shows. Once that gap has passed the next car is
-// due at any moment; how long it takes is nobody's to know, so from then on the lane is judged
-// by the cars on it (`expectDueCars` judges it as if one came out now).
+// lane at its speed, and the lane's rhythm is kept in mind: a lane sends its next car some time
+// between its shortest and its longest gap after the last one, any moment in that span as likely
+// as any other. A car seen on the road either meets the chain or it does not; one still to come
+// out meets it only by chance, so the verdict weighs the chance that the lanes' next cars come
+// out at a bad moment.
 //
 // The chain walks the walker's line: member 0 is the walker, member k the k-th dog behind it,
 // which reaches a lane no sooner than at a dog's top speed and leaves it once the walker is its
@@ -18,18 +19,22 @@ namespace bot {
 struct CarSeen {
   float x = 0;          // centre, along the lane
   float halfLength = 2; // along the lane
+  float halfWidth = 1.2f;  // across it
 };
 
 struct LaneSeen {
   float z = 0;          // centre line across the course
-  float halfWidth = 1.2f;
   float direction = 1;  // +1 drives towards +x, -1 towards -x
   float speed = 4;
   float startX = 0;     // where its cars come out
-  // Seconds from now until a car can first come out; then at most one per `minGap` seconds.
-  float nextCarIn = 0;
-  float minGap = 5;
-  float unseenHalfLength = 4.5f;  // the longest car the lane may send
+  // The next car comes out between `nextCarFrom` and `nextCarTo` seconds from now; after it, one
+  // car every `minGap` to `maxGap` seconds.
+  float nextCarFrom = 0, nextCarTo = 0;
+  float minGap = 5, maxGap = 5;
+  // Half the lengths of the cars the lane sends, one as likely as another, and the widest's
+  // half width.
+  std::vector<float> unseenHalfLengths{4.5f};
+  float unseenHalfWidth = 1.2f;
   std::vector<CarSeen> cars;
 };
 
@@ -44,13 +49,15 @@ struct CrossingPlan {
   float dogHalfLength = 0.45f;
   float sideMargin = 0.7f;  // across the lane, beside the chain's column
   float timeMargin = 0.3f;  // seconds kept free before and after a car
-  bool expectDueCars = false;
+  // The chance of a car still to come meeting the chain that is taken.
+  float risk = 0.05f;
 };
 
 struct Verdict {
   bool clear = true;
-  int lane = -1;       // the first lane found blocked
+  int lane = -1;       // the first lane found blocked by a car in sight
   float waitAtLeast = 0;  // seconds until that car has passed the column
+  float chance = 1;    // that no car still to come meets the chain
 };
 
 // Judges a crossing that starts now along x = walker's x, members in chain order (walker first).

@@ -31,6 +31,7 @@ class MovingSpawner : public engine::Component {
   float MinTime() const { return _minTime; }
   float MaxTime() const { return _maxTime; }
   float Speed() const { return _speed; }
+  const std::vector<engine::Ref<ObstacleMover>>& Prefabs() const { return _prefabs; }
 
   void OnFirstFrame() override;
   void OnFrame() override;
