@@ -36,7 +36,16 @@ void LevelRuns::AfterFrame() {
 void LevelRuns::Begin(engine::SceneObject& root) {
   _level = &root;
   auto* progression = Tessel::ServiceLocator::GetSystem<Tessel::LinearProgressionSystem>();
-  _number = progression ? progression->GetCurrentLevel() : 0;
+  const int number = progression ? progression->GetCurrentLevel() : 0;
+  // The level that ran out of time can still be won in the frames it is being replaced, which
+  // moves the progression past the level meant to replace it: that one is loaded once more.
+  auto* loader = Tessel::ServiceLocator::GetSystem<Tessel::PrefabLevelLoaderSystem>();
+  if (_replacing && number != _number + 1 && progression && loader) {
+    progression->SetCurrentLevel(_number + 1);
+    loader->Load(_number + 1);
+    return;
+  }
+  _number = number;
   _startedAt = engine::Time::TimeSinceStart();
   _ended = false;
   _replacing = false;
