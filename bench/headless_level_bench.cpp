@@ -4,8 +4,9 @@
 // bot (--autoplay), each level from its start through the loader, popups and yard as a person
 // plays it; start-up to the level being in place stays small. Counters: `realtime_x` is game
 // seconds per wall second, `cpu_ms` the processor time the game took per run (steadier than wall
-// time on a busy machine); for the bot's runs `game_s` is the run's frames at 1/60 s and
-// `cpu_realtime_x` the game seconds per processor second.
+// time on a busy machine); for the bot's runs `game_s` is the run's frames at 1/60 s,
+// `cpu_realtime_x` the game seconds per processor second, and `play_realtime_x` the same without
+// the start-up (`startup_ms`, as in StartUpToLevelReady).
 // Run (pin it on a shared machine):
 //   taskset -c 3 build/bench/headless_level_bench --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 // PAWTRAIL_BENCH_LEVEL picks another level (default 10) for the idle and start-up runs.
@@ -140,6 +141,13 @@ void BotPlaysLevels(benchmark::State& state) {
   state.counters["realtime_x"] = benchmark::Counter(gameSeconds, benchmark::Counter::kIsRate);
   state.counters["cpu_realtime_x"] = benchmark::Counter(cpu > 0 ? gameSeconds / cpu : 0);
   CountCpu(state, before);
+  // The play alone: the run's processor time less a start-up to its first level in place.
+  const double startBefore = g_cpuSeconds;
+  RunGame({"--level", std::to_string(state.range(0)), "--print-course"});
+  const double startup = g_cpuSeconds - startBefore;
+  const double play = cpu / runs - startup;
+  state.counters["startup_ms"] = benchmark::Counter(startup * 1000.0);
+  state.counters["play_realtime_x"] = benchmark::Counter(play > 0 ? gameSeconds / runs / play : 0);
 }
 BENCHMARK(BotPlaysLevels)->Args({0, 0})->Args({10, 10})->Args({0, 9})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
