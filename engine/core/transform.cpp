@@ -10,24 +10,45 @@ namespace engine {
 
 Transform* Transform::Parent() const { return _owner._parent ? &_owner._parent->_transform : nullptr; }
 
+Transform::WorldCache& Transform::Cache() const {
+  if (_cache.known && ChangedSince(_cache.stamp)) _cache.known = 0;
+  if (!_cache.known) _cache.stamp = s_stamp;
+  return _cache;
+}
+
 Vec3 Transform::Position() const {
+  if (!_owner._parent) return _localPosition;
+  WorldCache& cache = Cache();
+  if (cache.known & WorldCache::kPosition) return cache.position;
   Vec3 p = _localPosition;
   for (const SceneObject* o = _owner._parent; o; o = o->_parent) {
     const Transform& t = o->_transform;
     p = t._localRotation * Scale(t._localScale, p) + t._localPosition;
   }
+  cache.position = p;
+  cache.known |= WorldCache::kPosition;
   return p;
 }
 
 Quat Transform::Rotation() const {
+  if (!_owner._parent) return _localRotation;
+  WorldCache& cache = Cache();
+  if (cache.known & WorldCache::kRotation) return cache.rotation;
   Quat r = _localRotation;
   for (const SceneObject* o = _owner._parent; o; o = o->_parent) r = o->_transform._localRotation * r;
+  cache.rotation = r;
+  cache.known |= WorldCache::kRotation;
   return r;
 }
 
 Vec3 Transform::LossyScale() const {
+  if (!_owner._parent) return _localScale;
+  WorldCache& cache = Cache();
+  if (cache.known & WorldCache::kScale) return cache.scale;
   Vec3 s = _localScale;
   for (const SceneObject* o = _owner._parent; o; o = o->_parent) s = Scale(o->_transform._localScale, s);
+  cache.scale = s;
+  cache.known |= WorldCache::kScale;
   return s;
 }
 
@@ -56,6 +77,15 @@ void Transform::SetRotation(const Quat& world) {
 void Transform::LookAt(const Vec3& target, const Vec3& up) {
   Vec3 d = target - Position();
   if (d.SqrLength() > 1e-12f) SetRotation(Quat::LookRotation(d, up));
+}
+
+Mat4 Transform::WorldToLocalMatrix() const {
+  WorldCache& cache = Cache();
+  if (!(cache.known & WorldCache::kWorldToLocal)) {
+    cache.worldToLocal = LocalToWorldMatrix().Inverse();
+    cache.known |= WorldCache::kWorldToLocal;
+  }
+  return cache.worldToLocal;
 }
 
 Mat4 Transform::LocalToWorldMatrix() const {

@@ -1,6 +1,8 @@
 #pragma once
 // Placement of a scene object: local position, rotation and scale relative to the parent.
-// World values are derived on demand by walking up the parents (hierarchies here are shallow).
+// World values are derived on demand by walking up the parents (hierarchies here are shallow)
+// and kept until something up the chain changes (see the change stamps below), so that reading
+// them again, or placing children by world values, costs a walk of stamps, not of matrices.
 #include <cstdint>
 #include <string_view>
 
@@ -60,7 +62,7 @@ class Transform {
   void Rotate(const Vec3& eulerDeg) { SetLocalRotation(_localRotation * Quat::Euler(eulerDeg)); }
 
   Mat4 LocalToWorldMatrix() const;
-  Mat4 WorldToLocalMatrix() const { return LocalToWorldMatrix().Inverse(); }
+  Mat4 WorldToLocalMatrix() const;
   Vec3 TransformPoint(const Vec3& local) const { return LocalToWorldMatrix().MultiplyPoint(local); }
   Vec3 InverseTransformPoint(const Vec3& world) const { return WorldToLocalMatrix().MultiplyPoint(world); }
   Vec3 TransformDirection(const Vec3& local) const { return Rotation() * local; }
@@ -88,6 +90,16 @@ class Transform {
 
  private:
   void Touch() { _changed = ++s_stamp; }
+  // The world values derived so far, emptied when something up the chain changed since.
+  struct WorldCache {
+    enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kWorldToLocal = 8 };
+    uint64_t stamp = 0;
+    uint8_t known = 0;
+    Vec3 position, scale;
+    Quat rotation;
+    Mat4 worldToLocal;
+  };
+  WorldCache& Cache() const;
 
   inline static uint64_t s_stamp = 0;
   SceneObject& _owner;
@@ -95,6 +107,7 @@ class Transform {
   Vec3 _localPosition{};
   Quat _localRotation{};
   Vec3 _localScale{1, 1, 1};
+  mutable WorldCache _cache;
 };
 
 }  // namespace engine

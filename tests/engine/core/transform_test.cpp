@@ -64,6 +64,54 @@ TEST_F(EngineTest, ChangeStampsSeeEveryMoveUpTheChainOfParents) {
   EXPECT_FALSE(t.ChangedSince(before)) << "a transform off its chain";
 }
 
+// World values are kept between reads; every change up the chain must show in the next read.
+TEST_F(EngineTest, WorldValuesReadAgainFollowEveryChangeUpTheChain) {
+  auto* root = MakeObject("root");
+  auto* mid = MakeObject("mid");
+  auto* leaf = MakeObject("leaf");
+  auto* other = MakeObject("other");
+  other->transform().SetPosition({-4, 1, 0});
+  mid->transform().SetParent(&root->transform());
+  leaf->transform().SetParent(&mid->transform());
+  leaf->transform().SetLocalPosition({0, 0, 1});
+  const engine::Transform& t = leaf->transform();
+  // The same values derived from the local ones alone.
+  auto expectFresh = [&](const char* what) {
+    Vec3 p = t.LocalPosition(), s = t.LocalScale();
+    Quat r = t.LocalRotation();
+    for (const engine::Transform* up = t.Parent(); up; up = up->Parent()) {
+      p = up->LocalRotation() * engine::Scale(up->LocalScale(), p) + up->LocalPosition();
+      r = up->LocalRotation() * r;
+      s = engine::Scale(up->LocalScale(), s);
+    }
+    EXPECT_EQ(t.Position(), p) << what;
+    EXPECT_EQ(t.Rotation(), r) << what;
+    EXPECT_EQ(t.LossyScale(), s) << what;
+    EXPECT_TRUE(ApproxEqual(t.InverseTransformPoint(p), {}, 1e-4f)) << what;
+    if (const engine::Transform* parent = t.Parent()) {
+      EXPECT_TRUE(ApproxEqual(parent->InverseTransformPoint(p), t.LocalPosition(), 1e-4f)) << what;
+    }
+  };
+  using Change = std::function<void()>;
+  const std::vector<std::pair<const char*, Change>> changes = {
+      {"own local position", [&] { leaf->transform().SetLocalPosition({1, 0, 2}); }},
+      {"own world rotation", [&] { leaf->transform().SetRotation(Quat::Euler(0, 30, 0)); }},
+      {"parent's scale", [&] { mid->transform().SetLocalScale({2, 2, 2}); }},
+      {"parent's world position", [&] { mid->transform().SetPosition({1, 2, 3}); }},
+      {"root's world position", [&] { root->transform().SetPosition({0, 0, 5}); }},
+      {"root's local rotation", [&] { root->transform().SetLocalRotation(Quat::Euler(10, 0, 0)); }},
+      {"a new parent, placement kept", [&] { leaf->transform().SetParent(&other->transform(), true); }},
+      {"the new parent moved", [&] { other->transform().SetLocalRotation(Quat::Euler(0, 0, 45)); }},
+      {"back under the old one, locals kept", [&] { leaf->transform().SetParent(&mid->transform(), false); }},
+      {"no parent", [&] { leaf->transform().SetParent(nullptr, true); }},
+  };
+  for (const auto& [what, change] : changes) {
+    expectFresh(what);  // read (and kept) before the change
+    change();
+    expectFresh(what);
+  }
+}
+
 TEST(Rotation, EulerAnglesAreDegreesInZeroTo360AndRoundTrip) {
   struct Case {
     Vec3 in, expected;
