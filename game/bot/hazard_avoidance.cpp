@@ -41,10 +41,12 @@ bool HazardAvoidance::OnHazardWay(const engine::Vec3& p) const {
 float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize) {
   // The chain as it will stand over the next seconds if the walker goes `reach` units along
   // `direction` and stops: the walker on that line, each dog somewhere on the trail between its
-  // place in a standing chain and in a walking one. Those places are the same for every hazard,
-  // and the same from one sample to the next once the walker stands, so each is found once.
+  // place in a standing chain and in a walking one (only the dogs count: hazards do the walker
+  // no harm). Those places are the same for every hazard, and the same from one sample to the
+  // next once the walker stands, so each is found once.
   const engine::Vec3 walker = Flat(_view.Walker()->transform().Position());
-  const size_t perSample = 1 + (chainSize > 1 ? chainSize - 1 : 0) * std::size(kDogSpacings);
+  const size_t perSample = (chainSize > 1 ? chainSize - 1 : 0) * std::size(kDogSpacings);
+  if (perSample == 0) return kInfinity;
   _places.resize(perSample * kSamples);
   std::array<size_t, kSamples> row{};
   float lastWalked = -1;
@@ -54,7 +56,6 @@ float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reac
     if (walked != lastWalked) {
       lastWalked = walked;
       engine::Vec3* p = &_places[rows * perSample];
-      *p++ = walker + direction * walked;
       for (size_t k = 1; k < chainSize; ++k)
         for (float spacing : kDogSpacings) {
           const float place = static_cast<float>(k) * spacing;
@@ -168,11 +169,18 @@ bool HazardAvoidance::ChainAcrossHazardWay(std::span<const ChainMember> chain, f
 }
 
 engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, bool pickUp, std::span<const ChainMember> chain, float kerbZ) {
+  const engine::Vec3 at = _view.Walker()->transform().Position();
+  if (chain.size() <= 1) {
+    // A walker without dogs goes straight: nothing here can hurt it.
+    _held = false;
+    const engine::Vec3 way = Flat(goal - at);
+    const float length = way.Length();
+    return length < 0.05f ? engine::Vec3{} : way / length;
+  }
   if (ChainAcrossHazardWay(chain, kerbZ)) {
     _held = false;
     return {0, 0, 1};
   }
-  const engine::Vec3 at = _view.Walker()->transform().Position();
   const engine::Vec3 target = RouteAround(at, goal, pickUp);
   engine::Vec3 want = Flat(target - at);
   const float distance = want.Length();
