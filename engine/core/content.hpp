@@ -17,7 +17,9 @@
 // ({"colours": {"lawn": "#9CCC65", ...}, "sets": {"ColourBlindSafe": {"lawn": "#..."}}}),
 // optionally "key@alpha"; fields read from a key follow a switch of set (palette_bindings.hpp).
 // References in fields: "id" (an object of the same file, or its first component of the wanted
-// type), "id/TypeName" (that component), {"asset": "path"}, {"template": "resource path"}.
+// type), "id/TypeName" (that component), {"asset": "path"}, {"template": "resource path"}; a
+// field of type TemplateRef (template_ref.hpp) names a template the same way but reads it only
+// when first asked for.
 // A bad file gives one error line naming the file and the field, and loads nothing. Files nest
 // at most kMaxJsonDepth deep (json_text.hpp), object trees kMaxObjectDepth deep (templates
 // included), and a file may not contain or refer to itself.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/component.hpp"
+#include "engine/core/template_ref.hpp"
 #include "engine/reflect/type_registry.hpp"
 #include "framework/data/linear_progression_system.hpp"
 #include "game/rules/level_section.hpp"
@@ -47,7 +48,8 @@ class LevelGenerator : public engine::Component {
   static void Describe(engine::TypeBuilder<LevelGenerator>& t);
 
  private:
-  using SectionList = std::vector<engine::Ref<LevelSection>>;
+  // Loaded when first drawn from: a level reads only the lists of its own difficulty.
+  using SectionList = std::vector<engine::TemplateRef<LevelSection>>;
   const SectionList* ParkList(int32_t level) const;
   const SectionList* RoadList(int32_t level) const;
   static const LevelSection* Draw(const SectionList* list);

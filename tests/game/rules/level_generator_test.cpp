@@ -241,7 +241,7 @@ TEST_F(RealSections, EveryLevelTemplateOffersThreeParksAndThreeRoadsPerDifficult
     for (int d = 1; d <= 3; ++d)
       for (const char* kind : {"_parkSections", "_roadSections"}) {
         const std::string field = kind + std::to_string(d);
-        const auto* list = static_cast<const std::vector<engine::Ref<LevelSection>>*>(
+        const auto* list = static_cast<const std::vector<engine::TemplateRef<LevelSection>>*>(
             info->FindField(field)->address(const_cast<LevelGenerator*>(g)));
         std::set<std::string> difficulties;
         for (const auto& s : *list) {
