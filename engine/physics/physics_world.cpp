@@ -52,6 +52,16 @@ PhysicsBody* NewBody(std::vector<std::unique_ptr<PhysicsBody>>& bodies, Kind kin
   return bodies.back().get();
 }
 
+// Bullet sizes every object's box at the start of every step. Here every move sizes the box of
+// what moved there and then: the step's own moves in WriteBack, code's moves in SyncFromScene and
+// Teleport, new objects as they join. Boxes of what did not move (most of the world: static
+// geometry, sleeping dogs, parked cars) are left alone.
+class MovesSizedWorld final : public btDiscreteDynamicsWorld {
+ public:
+  using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+  void updateAabbs() override {}
+};
+
 }  // namespace
 
 struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
@@ -66,8 +76,12 @@ PhysicsWorld::PhysicsWorld() {
   _config = std::make_unique<btDefaultCollisionConfiguration>();
   _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
+  // A moving object's box reaches ahead by one and a half times its size, so that a car or a
+  // walking dog outgrows it every few steps rather than every step (each time it is taken out of the tree, put back and
+  // checked against everything). Only pairs the filter lets through are kept.
+  _broadphase->setVelocityPrediction(3.0f);
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-  _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+  _world = std::make_unique<MovesSizedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
   _world->setGravity(btVector3(0, -9.81f, 0));
   _filter = std::make_unique<PairFilter>();
   _world->getPairCache()->setOverlapFilterCallback(_filter.get());
@@ -369,6 +383,7 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
         object.activate(true);
         b.syncedPosition = p;
         b.syncedRotation = q;
+        _world->updateSingleAabb(&object);
       }
       btRigidBody& body = *b.Rigid();
       // Bullet scales the solver's turns by the angular factor; keep frozen axes exactly still.
@@ -377,12 +392,20 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       b.rigidbody->_stepStartVelocity = FromBt(body.getLinearVelocity());
       break;
     }
-    case Kind::Kinematic:
+    case Kind::Kinematic: {
       b.ApplySettings(_fixedDeltaTime, _world->getGravity());
       b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
-      // Bullet derives the body's velocity from this move.
-      object.setWorldTransform(ToBt(frame->Position(), frame->Rotation()));
+      const Vec3 p = frame->Position();
+      const Quat q = frame->Rotation();
+      if (p != b.syncedPosition || q != b.syncedRotation) {
+        // Bullet derives the body's velocity from this move.
+        object.setWorldTransform(ToBt(p, q));
+        b.syncedPosition = p;
+        b.syncedRotation = q;
+        _world->updateSingleAabb(&object);
+      }
       break;
+    }
     case Kind::Static:
     case Kind::Trigger: {
       const Collider& c = *b.colliders.front();

@@ -159,3 +159,44 @@ TEST_F(QueryTest, QueriesFollowCollidersOntoAndOffTheirLayers) {
   pair->SetActive(true);
   EXPECT_EQ(count(toys), 2);
 }
+
+TEST_F(QueryTest, QueriesFindWhatMovedWhereItsLastMovePutIt) {
+  // Moved by code (each kind of world object), moved by the step (a falling body), and left alone.
+  Ground();
+  SceneObject* kinematic = Cube("kinematic", {0, 5, 0}, true);
+  SceneObject* dynamic = Cube("dynamic", {3, 5, 0});
+  dynamic->GetComponent<engine::Rigidbody>()->useGravity = false;
+  SceneObject* wall = StaticBox("wall", {6, 5, 0}, {1, 1, 1});
+  SceneObject* zone = StaticBox("zone", {9, 5, 0}, {1, 1, 1}, true);
+  SceneObject* rider = MakeObject("rider");  // a trigger carried by a moving body
+  rider->transform().SetParent(&kinematic->transform(), false);
+  rider->AddComponent<engine::SphereCollider>()->isTrigger = true;
+  Cube("still", {12, 5, 0});
+  Cube("faller", {15, 5, 0});
+  // Waits where the dynamic body is moved to: the move must count in the step that takes it over.
+  auto* gateLog = StaticBox("gate", {3, 5, 20}, {1, 1, 1}, true)->AddComponent<testing_support::ContactLog>();
+  StepFrames(100);  // the faller lands; the rest settles or sleeps
+  std::array<Collider*, 8> found{};
+  auto at = [&](const Vec3& p) {
+    const int n = World().OverlapSphere(p, 0.2f, found);
+    return Names({found.data(), static_cast<size_t>(n)});
+  };
+  using List = std::vector<std::string>;
+  EXPECT_EQ(at({15, 0.5f, 0}), List{"faller"});
+  EXPECT_EQ(at({15, 5, 0}), List{});
+
+  for (SceneObject* o : {kinematic, dynamic, wall, zone}) o->transform().Translate({0, 0, 20});
+  StepFrames();
+  EXPECT_EQ(gateLog->Count("Enter"), 1);
+  EXPECT_EQ(at({0, 5, 20}), (List{"kinematic", "rider"}));
+  EXPECT_EQ(at({3, 5, 20}), (List{"dynamic", "gate"}));
+  EXPECT_EQ(at({6, 5, 20}), List{"wall"});
+  EXPECT_EQ(at({9, 5, 20}), List{"zone"});
+  for (float x : {0.0f, 3.0f, 6.0f, 9.0f}) EXPECT_EQ(at({x, 5, 0}), List{}) << "nothing left behind at x " << x;
+  EXPECT_EQ(at({12, 0.5f, 0}), List{"still"});
+
+  // Moves through the body itself are seen before the next step.
+  dynamic->GetComponent<engine::Rigidbody>()->SetPosition({3, 5, 40});
+  EXPECT_EQ(at({3, 5, 40}), List{"dynamic"});
+  EXPECT_EQ(at({3, 5, 20}), List{"gate"});
+}
