@@ -27,6 +27,11 @@ constexpr float kArrived = 0.3f;
 constexpr float kKerbGap = 2.0f;
 constexpr float kLineUp = 3.0f;        // straight walk to the kerb, so the chain falls in behind
 constexpr float kSettleTime = 0.8f;    // standing at the kerb before judging the traffic
+// Walking to the kerb, a walker that has not come this far in this many seconds is held by
+// something solid and steps aside for a while.
+constexpr float kProgress = 0.3f;
+constexpr float kStuckAfter = 1.0f;
+constexpr float kSidestepTime = 0.6f;
 // The chance of meeting a car not yet out that a crossing takes, at first and more each second
 // waited.
 constexpr float kRiskAtFirst = 0.1f;
@@ -259,7 +264,8 @@ bool Bot::NextTarget(int stretch, engine::Vec3& target) {
 
 void Bot::SteerWorld(engine::Vec3 direction) {
   direction = Flat(direction);
-  if (direction.Length() < 1e-4f) {
+  _walking = direction.Length() >= 1e-4f;
+  if (!_walking) {
     _touch.Steer({});
     return;
   }
@@ -323,6 +329,9 @@ void Bot::Walk(double now) {
         return Walk(now);
       }
       _phase = Phase::Approach;
+      _progressAt = at;
+      _progressSince = now;
+      _sidestepUntil = 0;
       _crossX = std::clamp(at.x, -kCrossLimit, kCrossLimit);
       // A dog waiting just over the road: cross where it sits, and take it on the way.
       for (const auto& ref : _view.Dogs())
@@ -336,6 +345,22 @@ void Bot::Walk(double now) {
       const Road& road = roads[static_cast<size_t>(_road)];
       const float kerbZ = road.nearZ - kKerbGap;
       const float lineUpZ = kerbZ - kLineUp;
+      // Walking into something solid on the way (a bush, a tree): a few steps aside first.
+      if (now < _sidestepUntil) {
+        SteerWorld({_sidestep, 0, 0});
+        return;
+      }
+      // (Standing on purpose, for a hazard, is no sign of it.)
+      if (FlatDistance(at, _progressAt) > kProgress || !_walking) {
+        _progressAt = at;
+        _progressSince = now;
+      } else if (now - _progressSince > kStuckAfter && std::fabs(at.z - kerbZ) > kArrived && !_hazards.Held()) {
+        _sidestep = std::fabs(_crossX - at.x) > 0.5f ? (_crossX > at.x ? 1.0f : -1.0f) : (at.x > 0 ? -1.0f : 1.0f);
+        _sidestepUntil = now + kSidestepTime;
+        _progressSince = now;
+        SteerWorld({_sidestep, 0, 0});
+        return;
+      }
       if (at.z > kerbZ + 0.3f) {
         // Past the kerb (a cookie or a hazard took it there): back to it first.
         SteerTowards({at.x, 0, kerbZ}, false);

@@ -86,6 +86,12 @@ class Bot {
   int _road = 0;  // the next road to cross
   float _crossX = 0;
   double _waitingSince = 0;
+  // Walking to the kerb: where and when it last got on, and a step aside from something solid.
+  engine::Vec3 _progressAt;
+  double _progressSince = 0;
+  double _sidestepUntil = 0;
+  float _sidestep = 0;
+  bool _walking = false;  // the last frame's touch steers the walker somewhere
   double _lastTime = 0;
   bool _levelOpen = false;
   std::string _trouble;
