@@ -22,6 +22,7 @@ constexpr float kRingMargin = 2.0f;    // how wide a ring hazard is passed
 constexpr float kLineApproach = 2.0f;  // where the walker waits before a to-and-fro hazard's way
 constexpr float kSideRoom = 0.6f;      // kept from the edge of the view
 constexpr float kWalkerSpeed = 5.0f;   // the walker's pace, as seen
+constexpr float kRoomGivenUp = 0.05f;  // of kHazardSafe, per second of being held back
 // A dog's place behind the one in front along the trail: standing, walking, and between.
 constexpr float kDogSpacings[] = {1.2f, 2.0f, 2.8f};
 
@@ -169,6 +170,7 @@ bool HazardAvoidance::ChainAcrossHazardWay(std::span<const ChainMember> chain, f
 }
 
 engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, bool pickUp, std::span<const ChainMember> chain, float kerbZ) {
+  if (!_held) _heldSince = -1;
   const engine::Vec3 at = _view.Walker()->transform().Position();
   if (chain.size() <= 1) {
     // A walker without dogs goes straight: nothing here can hurt it.
@@ -193,7 +195,12 @@ engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, bool pickUp, std::
   // stop there for long, and a chain stopped across a hazard's way would never look safe.
   const float chainLength = kDogSpacings[2] * static_cast<float>(chain.size() > 0 ? chain.size() - 1 : 0);
   const float bestClearance = HazardClearance(want, distance + chainLength, chain.size());
-  if (bestClearance >= kHazardSafe) return want;
+  // The longer the chain has been held back, the less room it keeps: the level's time runs
+  // out too, and a wait that long has found no better moment.
+  const double now = engine::Time::TimeSinceStart();
+  const float heldFor = _heldSince >= 0 ? static_cast<float>(now - _heldSince) : 0.0f;
+  if (bestClearance >= std::max(0.0f, kHazardSafe - kRoomGivenUp * heldFor)) return want;
+  if (_heldSince < 0) _heldSince = now;
   _held = true;
   _heldZ = _hazardAt[0][0].z;
   // Something that hurts dogs would come too near: stand while that keeps the chain clearer.

@@ -53,8 +53,9 @@ class HazardAvoidance {
   std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
   std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
   int _nearHazards = 0;
-  std::vector<engine::Vec3> _places;  // HazardClearance's walker and dog places, sample by sample
+  std::vector<engine::Vec3> _places;  // HazardClearance's dog places, sample by sample
   bool _held = false;
+  double _heldSince = -1;  // game time the chain was first held back in a row of holds
   float _heldZ = 0;
 };
 
