@@ -135,6 +135,7 @@ class Component : public Object {
   void LeaveOut(RepeatedHook hook) { _leftOut |= static_cast<uint8_t>(hook); }
 
   size_t _listIndex = SIZE_MAX;  // slot in the engine's creation-ordered list
+  uint64_t _order = 0;            // place in creation order; never changes
   // Slots in the engine's lists of the physics-step, frame and late-frame hooks (kNoSlot: not there).
   static constexpr uint32_t kNoSlot = UINT32_MAX;
   uint32_t _hookSlots[3] = {kNoSlot, kNoSlot, kNoSlot};

@@ -176,24 +176,62 @@ constexpr RepeatedHook kPhaseHooks[] = {RepeatedHook::PhysicsStep, RepeatedHook:
 void Engine::RunPhase(HookPhase phase) {
   HookList& list = _hookLists[phase];
   const RepeatedHook hook = kPhaseHooks[phase];
-  // Components added during the phase wait for the next frame.
-  const size_t count = list.items.size();
-  for (size_t i = 0; i < count; ++i) {
-    Component* c = list.items[i];
-    if (!c || c->_state != ComponentState::Running) continue;
+  // Components created during the phase wait for the next frame; one that was there before and
+  // starts running during it (reactivated by a hook) is reached if it comes later in the order.
+  const uint64_t bound = _nextOrder;
+  size_t i = 0;
+  list.walking = &i;
+  for (; i < list.items.size() && list.items[i].order < bound; ++i) {
+    Component* c = list.items[i].component;
+    if (!c) continue;
     switch (phase) {
       case kPhysicsStepPhase: c->OnPhysicsStep(); break;
       case kFramePhase: c->OnFrame(); break;
       default: c->OnLateFrame(); break;
     }
-    // Still in its slot means still alive (removal empties the slot): leave it out from now on
+    // Still in its slot means still running (leaving empties the slot): leave it out from now on
     // if its class has no such hook.
-    if (list.items[i] == c && !c->MayImplement(hook)) {
+    if (list.items[i].component == c && !c->MayImplement(hook)) {
       _leftOutByClass[typeid(*c)] |= static_cast<uint8_t>(hook);
-      list.items[i] = nullptr;
+      list.items[i].component = nullptr;
       c->_hookSlots[phase] = Component::kNoSlot;
       list.dirty = true;
     }
+  }
+  list.walking = nullptr;
+}
+
+void Engine::SetState(Component& c, ComponentState state) {
+  const bool wasRunning = c._state == ComponentState::Running;
+  c._state = state;
+  if (wasRunning != (state == ComponentState::Running)) wasRunning ? LeaveHookLists(c) : JoinHookLists(c);
+}
+
+void Engine::JoinHookLists(Component& c) {
+  if (c._listIndex == SIZE_MAX) return;  // no longer tracked
+  for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
+    if (!c.MayImplement(kPhaseHooks[phase]) || c._hookSlots[phase] != Component::kNoSlot) continue;
+    HookList& list = _hookLists[phase];
+    auto& items = list.items;
+    const auto at = std::lower_bound(items.begin(), items.end(), c._order,
+                                     [](const HookList::Entry& e, uint64_t order) { return e.order < order; });
+    const size_t slot = static_cast<size_t>(at - items.begin());
+    items.insert(at, {&c, c._order});
+    for (size_t k = slot; k < items.size(); ++k)
+      if (Component* moved = items[k].component) moved->_hookSlots[phase] = static_cast<uint32_t>(k);
+    if (list.walking && slot <= *list.walking) ++*list.walking;
+  }
+}
+
+void Engine::LeaveHookLists(Component& c) {
+  for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
+    const uint32_t slot = c._hookSlots[phase];
+    auto& list = _hookLists[phase];
+    if (slot != Component::kNoSlot && slot < list.items.size() && list.items[slot].component == &c) {
+      list.items[slot].component = nullptr;
+      list.dirty = true;
+    }
+    c._hookSlots[phase] = Component::kNoSlot;
   }
 }
 
@@ -205,7 +243,7 @@ void Engine::RunFirstFrameHooks() {
   for (auto& ref : _startScratch) {
     Component* c = ref.Get();
     if (!c || c->_state != ComponentState::Activated) continue;
-    c->_state = ComponentState::Running;
+    SetState(*c, ComponentState::Running);
     c->OnFirstFrame();
   }
 }
@@ -279,14 +317,9 @@ static bool Holds(ObjectHandle handle, const SceneObject& o, bool active) {
 
 void Engine::Track(Component& c) {
   c._listIndex = _components.size();
+  c._order = _nextOrder++;
   _components.push_back(&c);
   if (auto known = _leftOutByClass.find(typeid(c)); known != _leftOutByClass.end()) c._leftOut |= known->second;
-  for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
-    if (!c.MayImplement(kPhaseHooks[phase])) continue;
-    auto& items = _hookLists[phase].items;
-    c._hookSlots[phase] = static_cast<uint32_t>(items.size());
-    items.push_back(&c);
-  }
   ++_liveCount;
 }
 
@@ -310,13 +343,13 @@ bool Engine::BringUp(Component& c) {
   const ObjectHandle owner = o.Handle();
   const ObjectHandle self = c.Handle();
   if (c._state == ComponentState::Attached) {
-    c._state = ComponentState::Created;
+    SetState(c, ComponentState::Created);
     c.OnCreate();
     if (!Holds(owner, o, true) || !Object::Resolve(self)) return false;
   }
   if (c._enabled && (c._state == ComponentState::Created || c._state == ComponentState::Deactivated)) {
     const bool firstTime = c._state == ComponentState::Created;
-    c._state = firstTime ? ComponentState::Activated : ComponentState::Running;
+    SetState(c, firstTime ? ComponentState::Activated : ComponentState::Running);
     c.OnActivate();
     if (!Holds(owner, o, true) || !Object::Resolve(self)) return false;
     if (firstTime && c._state == ComponentState::Activated) _startQueue.push_back(&c);
@@ -326,7 +359,7 @@ bool Engine::BringUp(Component& c) {
 
 bool Engine::TakeDown(Component& c) {
   const ObjectHandle self = c.Handle();
-  c._state = c._state == ComponentState::Activated ? ComponentState::Created : ComponentState::Deactivated;
+  SetState(c, c._state == ComponentState::Activated ? ComponentState::Created : ComponentState::Deactivated);
   c.OnDeactivate();
   return Object::Resolve(self) != nullptr;
 }
@@ -576,7 +609,7 @@ bool Engine::RunDestroyHooks(SceneObject& o) {
   const bool componentsDone = WalkChanging(o._components, [&](Component& c) {
     if (c._state == ComponentState::Destroyed) return true;
     const bool created = c._state != ComponentState::Attached;
-    c._state = ComponentState::Destroyed;
+    SetState(c, ComponentState::Destroyed);
     if (created) c.OnDestroy();
     return Object::Resolve(self) != nullptr;
   });
@@ -597,12 +630,12 @@ void Engine::DestroyImmediate(Component* c) {
   const ObjectHandle self = c->Handle();
   const bool wasActive = IsActiveState(c->_state);
   const bool created = c->_state != ComponentState::Attached;
-  c->_state = ComponentState::Destroying;
+  SetState(*c, ComponentState::Destroying);
   if (wasActive) {
     c->OnDeactivate();
     if (!Object::Resolve(self)) return;  // its object went with it
   }
-  c->_state = ComponentState::Destroyed;
+  SetState(*c, ComponentState::Destroyed);
   if (created) {
     c->OnDestroy();
     if (!Object::Resolve(self)) return;
@@ -625,23 +658,15 @@ void Engine::ForgetComponent(Component& c) {
     --_liveCount;
     _componentsDirty = true;
   }
-  for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
-    const uint32_t slot = c._hookSlots[phase];
-    auto& list = _hookLists[phase];
-    if (slot != Component::kNoSlot && slot < list.items.size() && list.items[slot] == &c) {
-      list.items[slot] = nullptr;
-      list.dirty = true;
-    }
-    c._hookSlots[phase] = Component::kNoSlot;
-  }
+  LeaveHookLists(c);
 }
 
 void Engine::CompactComponents() {
   for (size_t phase = 0; phase < kHookPhaseCount; ++phase) {
     HookList& list = _hookLists[phase];
     if (!list.dirty) continue;
-    std::erase(list.items, nullptr);
-    for (size_t i = 0; i < list.items.size(); ++i) list.items[i]->_hookSlots[phase] = static_cast<uint32_t>(i);
+    std::erase_if(list.items, [](const HookList::Entry& e) { return !e.component; });
+    for (size_t i = 0; i < list.items.size(); ++i) list.items[i].component->_hookSlots[phase] = static_cast<uint32_t>(i);
     list.dirty = false;
   }
   if (!_componentsDirty) return;

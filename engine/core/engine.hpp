@@ -288,6 +288,11 @@ class Engine {
   void TrackTree(SceneObject& root);
   void ForgetTree(SceneObject& root);
   void Track(Component& c);
+  // Every change of a component's state goes through here, so that the hook lists hold exactly
+  // the running components.
+  void SetState(Component& c, ComponentState state);
+  void JoinHookLists(Component& c);
+  void LeaveHookLists(Component& c);
   void ForgetComponent(Component& c);
   void CompactComponents();
   Scene* LoadSceneObjects(const std::string& name);
@@ -311,17 +316,25 @@ class Engine {
   Scene* _activeScene = nullptr;
 
   std::vector<Component*> _components;  // creation order; null where one was removed
-  // Per hook phase, the components that may implement its hook, in creation order (null where
-  // one was removed or found to leave the hook out); most components implement none.
+  // Per hook phase, the running components that may implement its hook, in creation order (null
+  // where one stopped running, was removed or was found to leave the hook out); most components
+  // implement none, and many are on inactive objects (closed panels, pooled cars). A component
+  // joins at its place in creation order when it starts running, even while the phase walks it.
   struct HookList {
-    std::vector<Component*> items;
+    struct Entry {
+      Component* component;
+      uint64_t order;
+    };
+    std::vector<Entry> items;
     bool dirty = false;
+    size_t* walking = nullptr;  // the index RunPhase is at, moved on by a join in front of it
   };
   HookList _hookLists[kHookPhaseCount];
   // What each class was found to leave out, so that its components on inactive objects (a
   // closed panel, a pooled car) are not listed for hooks their class does not have.
   std::unordered_map<std::type_index, uint8_t> _leftOutByClass;
   size_t _liveCount = 0;
+  uint64_t _nextOrder = 1;
   bool _componentsDirty = false;
   std::vector<Ref<Component>> _startQueue;
   std::vector<Ref<Component>> _startScratch;

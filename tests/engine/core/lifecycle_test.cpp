@@ -126,6 +126,41 @@ TEST_F(Lifecycle, ComponentsWithoutAFrameHookAreLeftOutAndTheOthersKeepTheirOrde
       << "a component that was taken down and brought up again is still in its place";
 }
 
+TEST_F(Lifecycle, ComponentsWokenOrPutDownDuringAPhaseKeepTheCreationOrder) {
+  // A frame hook wakes two components that ran before, one created before it and one after it,
+  // and puts a third, created after it, down: this frame only the later woken one runs after it.
+  struct Switch : HookRecorder {
+    using HookRecorder::HookRecorder;
+    void OnFrame() override {
+      HookRecorder::OnFrame();
+      for (SceneObject* o : wake) o->SetActive(true);
+      for (SceneObject* o : putDown) o->SetActive(false);
+      wake.clear();
+      putDown.clear();
+    }
+    std::vector<SceneObject*> wake, putDown;
+  };
+  SceneObject* early = MakeObject();
+  Add(early, "early");
+  auto* flip = MakeObject()->AddComponent<Switch>("switch");
+  SceneObject* late = MakeObject();
+  Add(late, "late");
+  SceneObject* last = MakeObject();
+  Add(last, "last");
+  StepFrames(1);
+  early->SetActive(false);
+  late->SetActive(false);
+  StepFrames(1);
+  flip->wake = {early, late};
+  flip->putDown = {last};
+  Journal().clear();
+  StepFrames(2);
+  V frames;
+  for (auto& e : Journal())
+    if (e.ends_with(":Frame")) frames.push_back(e);
+  EXPECT_EQ(frames, (V{"switch:Frame", "late:Frame", "early:Frame", "switch:Frame", "late:Frame"}));
+}
+
 TEST_F(Lifecycle, DisabledComponentStaysCreatedButGetsNoFrames) {
   auto* r = Add(MakeObject(), "a");
   StepFrames(1);
