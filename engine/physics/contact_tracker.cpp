@@ -125,8 +125,10 @@ bool ContactTracker::CallOn(SceneObject& receiver, const Event& ev, bool toA, Co
   const ObjectHandle selfHandle = self.Handle(), otherHandle = other.Handle();
   const RepeatedHook hook = HookOf(ev);
   const auto& comps = receiver.Components();
-  // Most objects have nothing that answers (a dog on the ground stays in touch every step).
-  if (std::none_of(comps.begin(), comps.end(), [&](const auto& c) { return c->MayImplement(hook); })) return true;
+  // Most objects have nothing that answers (a dog on the ground stays in touch every step). One
+  // that is disabled or inactive gets no call, so it never finds out that it has no such hook.
+  if (std::none_of(comps.begin(), comps.end(), [&](const auto& c) { return c->MayImplement(hook) && c->IsActiveAndEnabled(); }))
+    return true;
   // Hooks may add or remove components: work from references taken now.
   constexpr size_t kLocal = 16;
   std::array<Ref<Component>, kLocal> local;
