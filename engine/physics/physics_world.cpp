@@ -343,7 +343,8 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
     }
     if (rebuild) continue;
     const Transform& t = c->transform();
-    const ColliderShape s = c->Shape(t.LossyScale());
+    const Vec3 scale = t.LossyScale();
+    const ColliderShape s = c->Shape(scale);
     if (s != c->_builtShape || c->sceneObject().Layer() != c->_builtLayer) {
       rebuild = true;
     } else if (rigid) {
@@ -351,7 +352,7 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       Vec3 local;
       Quat localRotation;
       if (&t == frame) {
-        local = Scale(t.LossyScale(), c->center) + s.offset;
+        local = Scale(scale, c->center) + s.offset;
       } else {
         Vec3 p;
         Quat q;
@@ -360,7 +361,8 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
         local = inv * (p - frame->Position());
         localRotation = inv * q;
       }
-      rebuild = !Approx(local, c->_builtLocalPosition) || !ApproxEqual(localRotation, c->_builtLocalRotation, 1e-4f);
+      rebuild = !Approx(local, c->_builtLocalPosition) ||
+                (localRotation != c->_builtLocalRotation && !ApproxEqual(localRotation, c->_builtLocalRotation, 1e-4f));
     }
   }
   if (rebuild) {
