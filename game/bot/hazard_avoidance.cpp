@@ -49,6 +49,7 @@ float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reac
   const size_t perSample = (chainSize > 1 ? chainSize - 1 : 0) * std::size(kDogSpacings);
   if (perSample == 0) return kInfinity;
   _places.resize(perSample * kSamples);
+  _behind.clear();
   std::array<size_t, kSamples> row{};
   float lastWalked = -1;
   size_t rows = 0;
@@ -60,12 +61,23 @@ float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reac
       for (size_t k = 1; k < chainSize; ++k)
         for (float spacing : kDogSpacings) {
           const float place = static_cast<float>(k) * spacing;
-          *p++ = walked >= place ? walker + direction * (walked - place) : _trail.Behind(walker, place - walked);
+          if (walked >= place)
+            *p = walker + direction * (walked - place);
+          else
+            _behind.push_back({place - walked, static_cast<size_t>(p - _places.data())});
+          ++p;
         }
       ++rows;
     }
     row[static_cast<size_t>(i)] = (rows - 1) * perSample;
   }
+  // The places on the trail, all in one walk along it.
+  std::sort(_behind.begin(), _behind.end(), [](const BehindPlace& a, const BehindPlace& b) { return a.distance < b.distance; });
+  _behindDistance.resize(_behind.size());
+  _behindAt.resize(_behind.size());
+  for (size_t j = 0; j < _behind.size(); ++j) _behindDistance[j] = _behind[j].distance;
+  _trail.Behind(walker, _behindDistance, _behindAt);
+  for (size_t j = 0; j < _behind.size(); ++j) _places[_behind[j].slot] = _behindAt[j];
   float clearance = kInfinity;
   for (int h = 0; h < _nearHazards; ++h) {
     const auto& seen = _hazardAt[static_cast<size_t>(h)];

@@ -54,6 +54,13 @@ class HazardAvoidance {
   std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
   int _nearHazards = 0;
   std::vector<engine::Vec3> _places;  // HazardClearance's dog places, sample by sample
+  struct BehindPlace {
+    float distance;  // back along the trail from the walker
+    size_t slot;     // in _places
+  };
+  std::vector<BehindPlace> _behind;
+  std::vector<float> _behindDistance;
+  std::vector<engine::Vec3> _behindAt;
   bool _held = false;
   double _heldSince = -1;  // game time the chain was first held back in a row of holds
   float _heldZ = 0;

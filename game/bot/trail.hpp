@@ -3,6 +3,7 @@
 // newest first. The dogs of the chain walk this way behind it, so where a dog will be when the
 // walker goes on (or stands) is a point on it, a dog's place in the chain behind the walker.
 #include <array>
+#include <span>
 
 #include "engine/core/math.hpp"
 
@@ -19,6 +20,9 @@ class Trail {
   // The point `distance` back along the way from `walker` (the oldest point kept, if it is not
   // that long).
   engine::Vec3 Behind(const engine::Vec3& walker, float distance) const;
+  // Behind for each of `distances` (in ascending order), with the same floats, in one walk
+  // along the way: `out[i]` for `distances[i]`. `distances` is used up on the way.
+  void Behind(const engine::Vec3& walker, std::span<float> distances, std::span<engine::Vec3> out) const;
 
  private:
   const engine::Vec3& Point(int age) const {
