@@ -20,7 +20,9 @@ constexpr float kDogHalfSize = 0.45f;  // half a dog's length, whichever way it 
 constexpr float kHazardBand = 2.5f;    // a hazard's track this near the chain is looked at
 constexpr float kRingMargin = 2.0f;    // how wide a ring hazard is passed
 constexpr float kLineApproach = 2.0f;  // where the walker waits before a to-and-fro hazard's way
-constexpr float kSideRoom = 0.6f;      // kept from the edge of the view
+// Kept from the edge of the view where a to-and-fro hazard's way is crossed: benches, carts and
+// hedges stand along the edges, and dogs following the walker close by them snag on them.
+constexpr float kWayEndRoom = 1.2f;
 constexpr float kWalkerSpeed = 5.0f;   // the walker's pace, as seen
 constexpr float kRoomGivenUp = 0.05f;  // of kHazardSafe, per second of being held back
 // A dog's place behind the one in front along the trail: standing, walking, and between.
@@ -83,7 +85,8 @@ float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reac
     const auto& seen = _hazardAt[static_cast<size_t>(h)];
     const float reachX = _hazardSize[static_cast<size_t>(h)].x + kDogHalfSize;
     const float reachZ = _hazardSize[static_cast<size_t>(h)].z + kDogHalfSize;
-    for (int i = 0; i < kSamples; ++i) {
+    // A stopped hazard hurts no dog until it moves on.
+    for (int i = _hazardQuiet[static_cast<size_t>(h)]; i < kSamples; ++i) {
       const engine::Vec3& at = seen[static_cast<size_t>(i)];
       const engine::Vec3* places = &_places[row[static_cast<size_t>(i)]];
       // How far apart the two boxes stay, the hazard's and a dog's.
@@ -111,6 +114,7 @@ void HazardAvoidance::ForeseeHazards(std::span<const ChainMember> chain) {
     auto& seen = _hazardAt[static_cast<size_t>(_nearHazards++)];
     // One that stands, stopped by a touch, moves on no sooner than the pause after it.
     const float still = hazard.Stopped() ? ObstacleRules::PauseOnTouch() : 0.0f;
+    _hazardQuiet[static_cast<size_t>(_nearHazards - 1)] = static_cast<int>(std::ceil(still / kSampleStep));
     for (int i = 0; i < kSamples; ++i)
       seen[static_cast<size_t>(i)] = Flat(hazard.At(std::max(0.0f, static_cast<float>(i) * kSampleStep - still)));
   }
@@ -129,8 +133,8 @@ engine::Vec3 HazardAvoidance::RouteAround(const engine::Vec3& from, const engine
                             target.x > hazard.LeftX() - 2 && target.x < hazard.RightX() + 2;
     if (!(from.z < far && (target.z > far || standOnWay))) continue;
     const Sides sides = sidesNow();
-    const float leftEnd = std::max(hazard.LeftX(), sides.left + kSideRoom);
-    const float rightEnd = std::min(hazard.RightX(), sides.right - kSideRoom);
+    const float leftEnd = std::max(hazard.LeftX(), sides.left + kWayEndRoom);
+    const float rightEnd = std::min(hazard.RightX(), sides.right - kWayEndRoom);
     if (rightEnd <= leftEnd) continue;
     // The end nearer the way there; the end it runs to beyond the view is the best place.
     const float mid = 0.5f * (from.x + target.x);

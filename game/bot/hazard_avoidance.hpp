@@ -52,6 +52,7 @@ class HazardAvoidance {
   static constexpr int kMaxNearHazards = 6;
   std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
   std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
+  std::array<int, kMaxNearHazards> _hazardQuiet{};  // samples it stands still for, stopped by a touch
   int _nearHazards = 0;
   std::vector<engine::Vec3> _places;  // HazardClearance's dog places, sample by sample
   struct BehindPlace {
