@@ -12,7 +12,6 @@
 namespace bot {
 namespace {
 constexpr int kResyncFrames = 20;
-constexpr int kSearchSteps = 64;
 }  // namespace
 
 bool HazardTrack::See(Obstacle& obstacle) {
@@ -31,7 +30,7 @@ bool HazardTrack::See(Obstacle& obstacle) {
   _nearZ = _farZ = points[0].z;
   _leftX = _rightX = points[0].x;
   for (int i = 0; i <= kSearchSteps; ++i) {
-    const engine::Vec3 p = _path->PointAt(static_cast<float>(i) / kSearchSteps);
+    const engine::Vec3 p = _grid[static_cast<size_t>(i)] = _path->PointAt(static_cast<float>(i) / kSearchSteps);
     _nearZ = std::min(_nearZ, p.z);
     _farZ = std::max(_farZ, p.z);
     _leftX = std::min(_leftX, p.x);
@@ -80,7 +79,7 @@ void HazardTrack::Resync() {
   float best = _fraction, bestDistance = 1e30f;
   for (int i = 0; i <= kSearchSteps; ++i) {
     const float f = static_cast<float>(i) / kSearchSteps;
-    const float d = (_path->PointAt(f) - _position).SqrLength();
+    const float d = (_grid[static_cast<size_t>(i)] - _position).SqrLength();
     if (d < bestDistance) {
       bestDistance = d;
       best = f;

@@ -5,6 +5,7 @@
 // space; the tracker keeps where along it the hazard is (a fraction of its length, and which way
 // it goes on a to-and-fro track), checks that against what it sees from time to time, and
 // answers where the hazard will be `seconds` from now.
+#include <array>
 #include <optional>
 
 #include "engine/core/math.hpp"
@@ -47,9 +48,12 @@ class HazardTrack {
   float Advance(float fraction, float& direction, float seconds) const;
   void Resync();
 
+  static constexpr int kSearchSteps = 64;
+
   engine::Ref<Obstacle> _obstacle;
   engine::Ref<engine::PathFollower> _follower;
   std::optional<engine::Path> _path;
+  std::array<engine::Vec3, kSearchSteps + 1> _grid{};  // the track at even fractions, for Resync
   float _duration = 1;
   bool _yoyo = false;
   float _fraction = 0, _direction = 1;
