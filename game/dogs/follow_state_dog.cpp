@@ -43,7 +43,7 @@ void FollowStateDog::OnEnter() {
 Tessel::Fsm::FsmEvent FollowStateDog::OnUpdate() {
   SteeringFollowPoint* link = _followPoint.Get();
   engine::SceneObject* parentObject = link ? link->parentObject.Get() : nullptr;
-  SteeringFollowPoint* parent = parentObject ? parentObject->GetComponent<SteeringFollowPoint>() : nullptr;
+  SteeringFollowPoint* parent = parentObject ? ParentLink(*parentObject) : nullptr;
   if (!parent) return std::nullopt;
   const float dt = engine::Time::DeltaTime();
 
@@ -69,6 +69,16 @@ Tessel::Fsm::FsmEvent FollowStateDog::OnUpdate() {
     return Dog::SCARE_EVENT;
   }
   return std::nullopt;
+}
+
+SteeringFollowPoint* FollowStateDog::ParentLink(engine::SceneObject& parentObject) {
+  // Asked for every frame, and the same while the chain is: components are only ever added
+  // after those an object has, so the first link found stays the first until it is destroyed.
+  SteeringFollowPoint* link = _parentLink.Get();
+  if (link && &link->sceneObject() == &parentObject && link->State() != engine::ComponentState::Destroyed) return link;
+  link = parentObject.GetComponent<SteeringFollowPoint>();
+  _parentLink = link;
+  return link;
 }
 
 void FollowStateDog::DirectMove(const SteeringFollowPoint& parent, float dt) {

@@ -29,10 +29,13 @@ class FollowStateDog : public Tessel::Fsm::FSMState {
   void BreadcrumbsMove(SteeringFollowPoint& parent, float dt);
   void TurnTowards(const engine::Vec3& direction, float dt);
   void SetVelocity(const engine::Vec3& velocity);
+  // The link of the member in front, on `parentObject`.
+  SteeringFollowPoint* ParentLink(engine::SceneObject& parentObject);
 
   Dog* _dog;
   engine::Ref<PlayerController> _player;
   engine::Ref<SteeringFollowPoint> _followPoint;
+  engine::Ref<SteeringFollowPoint> _parentLink;  // last found by ParentLink
   const Dog::DogConfig* _cfg;
   float _currentSpeed = 0;
 };
