@@ -16,7 +16,6 @@
 #include "game/player/player_controller.hpp"
 #include "game/rules/game_system.hpp"
 #include "game/rules/goal_zone.hpp"
-#include "game/world/cookie.hpp"
 
 namespace bot {
 namespace {
@@ -37,7 +36,6 @@ constexpr float kSidestepTime = 0.6f;
 constexpr float kRiskAtFirst = 0.1f;
 constexpr float kRiskGrowth = 0.03f;
 constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond the edge of the view
-constexpr float kCookieReach = 2.5f;   // a cookie is stepped aside for from this near
 constexpr float kTargetPatience = 4.0f;  // seconds without getting nearer before a target is dropped
 constexpr float kCrossLimit = 3.5f;    // crossings stay this near the middle of the course
 
@@ -230,29 +228,23 @@ bool Bot::NextTarget(int stretch, engine::Vec3& target) {
   engine::SceneObject* best = nullptr;
   float bestDistance = kInfinity;
   const Sides sides = VisibleSides();
-  auto consider = [&](engine::SceneObject& object, float bias) {
-    const engine::Vec3 p = object.transform().Position();
-    if (!InStretch(p.z, stretch) || p.z > homeEdge - 0.6f) return;
-    // Out of reach beyond the edge of the view.
-    if (p.x < sides.left - kPickReach || p.x > sides.right + kPickReach) return;
-    if (GivenUp(object)) return;
-    const float d = FlatDistance(p, at) + bias;
-    if (d < bestDistance) {
-      bestDistance = d;
-      best = &object;
-    }
-  };
+  // Dogs only: a step aside for a cookie costs the goal time and the chain risk, so cookies are
+  // taken where the walker goes anyway.
   if (WantsMoreDogs(stretch))
-    for (const auto& ref : _view.Dogs())
-      if (Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog)) consider(dog->sceneObject(), 0);
-  // Cookies a little less keenly than dogs, and only one a couple of steps away: the time and
-  // the risk of a way round for one is the goal's. A cookie on a hazard's way is left where it
-  // lies.
-  for (const auto& ref : _view.Cookies())
-    if (Cookie* cookie = ref.Get(); cookie && cookie->sceneObject().ActiveInHierarchy() &&
-                                    FlatDistance(cookie->transform().Position(), at) < kCookieReach &&
-                                    !_hazards.OnHazardWay(cookie->transform().Position()))
-      consider(cookie->sceneObject(), 1.5f);
+    for (const auto& ref : _view.Dogs()) {
+      Dog* dog = ref.Get();
+      if (!dog || !CourseView::Waiting(*dog)) continue;
+      const engine::Vec3 p = dog->transform().Position();
+      if (!InStretch(p.z, stretch) || p.z > homeEdge - 0.6f) continue;
+      // Out of reach beyond the edge of the view.
+      if (p.x < sides.left - kPickReach || p.x > sides.right + kPickReach) continue;
+      if (GivenUp(dog->sceneObject())) continue;
+      const float d = FlatDistance(p, at);
+      if (d < bestDistance) {
+        bestDistance = d;
+        best = &dog->sceneObject();
+      }
+    }
   if (!best) {
     _target = nullptr;
     return false;
@@ -362,7 +354,7 @@ void Bot::Walk(double now) {
         return;
       }
       if (at.z > kerbZ + 0.3f) {
-        // Past the kerb (a cookie or a hazard took it there): back to it first.
+        // Past the kerb (a dog or a hazard took it there): back to it first.
         SteerTowards({at.x, 0, kerbZ}, false);
         return;
       }

@@ -6,8 +6,9 @@
 //
 // How it walks a course, stretch by stretch (a stretch being the ground between two roads):
 //   collect   the dogs of the stretch the plan over the whole course asks for (dog_plan.hpp:
-//             the goal's dogs are taken as near home as they wait), nearest first, and its
-//             cookies on the way, keeping the chain out of the way of the park's hazards;
+//             the goal's dogs are taken as near home as they wait), nearest first, keeping
+//             the chain out of the way of the park's hazards (cookies are taken only where
+//             the walker goes anyway);
 //   approach  the kerb of the next road from behind, so the chain lines up behind the walker;
 //   wait      there until no car in sight meets the chain on its way over and the chance
 //             that one still to come does is small, a chance taken more readily the longer it
@@ -102,7 +103,7 @@ class Bot {
   Trail _trail;
   ViewEdges _edges;
   HazardAvoidance _hazards{_view, _trail, _edges};
-  engine::Ref<engine::SceneObject> _target;  // the dog or cookie walked to
+  engine::Ref<engine::SceneObject> _target;  // the dog walked to
   double _targetSince = 0;
   float _targetBest = 0;  // the nearest the walker came to it
   std::vector<engine::Ref<engine::SceneObject>> _givenUp;  // targets it could not reach
