@@ -86,6 +86,9 @@ bool UpdateSystem::IsUpdateable(const BaseComponent& component) const {
 }
 
 void UpdateSystem::Dispatch(Pass pass) {
+  // Nothing registered (the game's own components take the engine's hooks): the walk over every
+  // execution order's bucket, three times a frame, would find none.
+  if (_count == 0) return;
   struct IteratingScope {
     bool& flag;
     explicit IteratingScope(bool& f) : flag(f) { flag = true; }
