@@ -37,6 +37,7 @@ struct CoreAccess {
     c->_owner = &o;
     c->_enabled = enabled;
     o._components.push_back(std::move(c));
+    ++o._componentsVersion;
   }
   static void AttachChild(SceneObject& parent, std::unique_ptr<SceneObject> child) {
     child->_parent = &parent;

@@ -641,10 +641,12 @@ void Engine::DestroyImmediate(Component* c) {
     if (!Object::Resolve(self)) return;
   }
   ForgetComponent(*c);
-  auto& list = c->_owner->_components;
+  SceneObject& owner = *c->_owner;
+  auto& list = owner._components;
   for (size_t i = 0; i < list.size(); ++i)
     if (list[i].get() == c) {
-      list.erase(list.begin() + static_cast<long>(i));
+      list.erase(list.begin() + static_cast<long>(i));  // frees the component
+      ++owner._componentsVersion;
       break;
     }
 }

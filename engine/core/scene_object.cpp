@@ -36,6 +36,7 @@ Component* SceneObject::AddComponent(std::unique_ptr<Component> component) {
   Component* c = component.get();
   detail::CoreAccess::SetOwner(*c, *this);
   _components.push_back(std::move(component));
+  ++_componentsVersion;
   if (_isTemplate) return c;
   Engine* e = Engine::Instance();
   if (!e) return c;

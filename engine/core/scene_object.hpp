@@ -58,6 +58,9 @@ class SceneObject : public Object {
   Component* AddComponentByName(const std::string& typeName);
 
   const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
+  // Changes whenever a component joins or leaves the object, so that what a component found among
+  // its object's others can be kept until then.
+  uint32_t ComponentsVersion() const { return _componentsVersion; }
 
   template <class T>
   T* GetComponent() const {
@@ -132,6 +135,7 @@ class SceneObject : public Object {
   Scene* _scene = nullptr;  // set on roots; children ask their root
   std::vector<std::unique_ptr<SceneObject>> _children;
   std::vector<std::unique_ptr<Component>> _components;
+  uint32_t _componentsVersion = 0;
 };
 
 template <class T>

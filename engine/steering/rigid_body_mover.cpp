@@ -19,13 +19,23 @@ SteeringBody* RigidBodyMover::Body() {
   return _body.get();
 }
 
+void RigidBodyMover::FindParts() {
+  const SceneObject& o = sceneObject();
+  if (_partsFound && _partsVersion == o.ComponentsVersion()) return;
+  _settings = o.GetComponent<SteeringSettings>();
+  _behaviours.clear();
+  if (_settings) o.GetComponents(_behaviours);
+  _partsVersion = o.ComponentsVersion();
+  _partsFound = true;
+}
+
 void RigidBodyMover::OnPhysicsStep() {
   SteeringBody& body = *Body();
   const float dt = Time::FixedDeltaTime();
-  const auto* settings = GetComponent<SteeringSettings>();
-  std::vector<SteeringBehaviour*> behaviours;
-  if (settings) sceneObject().GetComponents(behaviours);
-  else if (!_warnedNoSettings) {
+  FindParts();
+  const SteeringSettings* settings = _settings;
+  const std::vector<SteeringBehaviour*>& behaviours = _behaviours;
+  if (!settings && !_warnedNoSettings) {
     _warnedNoSettings = true;
     Log::Warning("RigidBodyMover on " + sceneObject().Name() + " has no SteeringSettings; it does not steer", this);
   }

@@ -120,6 +120,22 @@ TEST_F(Arrive, EitherMoverSwitchedOffStopsTheSteering) {
   EXPECT_NEAR(dog->transform().Position().x, 0, 1e-6f);
 }
 
+TEST_F(Arrive, BehavioursAndSettingsThatComeOrGoAreTakenOverAtTheNextStep) {
+  SceneObject* dog = MakeMover({0, 0, 0}, {10, 0, 0}, true);
+  engine->DestroyImmediate(arrive);
+  mover->Body()->SetVelocity({});
+  StepFrames(30);
+  EXPECT_EQ(dog->transform().Position(), (Vec3{0, 0, 0})) << "nothing steers";
+  auto* back = dog->AddComponent<ArriveMover>();
+  back->targetPosition = {0, 0, -10};
+  StepFrames(30);
+  EXPECT_LT(dog->transform().Position().z, -0.5f) << "a behaviour added later steers";
+  engine->DestroyImmediate(settings);
+  const Vec3 v = Velocity();
+  StepFrames(30);
+  EXPECT_EQ(Velocity(), v) << "without settings the velocity is left alone";
+}
+
 TEST_F(Arrive, SteersARigidBodyOverTheGroundAndLeavesTheFallToPhysics) {
   engine->AddModule<FallingSimulation>();
   SceneObject* dog = MakeMover({0, 5, 0}, {10, 0, 0}, true);
