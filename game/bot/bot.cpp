@@ -32,9 +32,11 @@ constexpr float kProgress = 0.3f;
 constexpr float kStuckAfter = 1.0f;
 constexpr float kSidestepTime = 0.6f;
 // The chance of meeting a car not yet out that a crossing takes, at first and more each second
-// waited.
-constexpr float kRiskAtFirst = 0.1f;
-constexpr float kRiskGrowth = 0.03f;
+// waited. The forecast's chance is a careful one: over a thousand levels' crossings it foresaw
+// about three times the meetings there were (its margins, the widest car for every car), so a
+// chance that looks big is taken at once.
+constexpr float kRiskAtFirst = 0.4f;
+constexpr float kRiskGrowth = 0.05f;
 constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond the edge of the view
 constexpr float kTargetPatience = 4.0f;  // seconds without getting nearer before a target is dropped
 constexpr float kCrossLimit = 3.5f;    // crossings stay this near the middle of the course
