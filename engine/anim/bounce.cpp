@@ -17,7 +17,8 @@ void Bounce::OnFirstFrame() {
 }
 
 void Bounce::OnFrame() {
-  if (!Engine::Instance()->Presents()) return;  // only the look changes
+  // Only the look changes: a run that shows nothing leaves the hook out from now on.
+  if (!Engine::Instance()->Presents()) return Component::OnFrame();
   _clock += Time::DeltaTime();
   const double cycles = period > 1e-4f ? _clock / period + phase : 0;
   const float p = static_cast<float>(cycles - std::floor(cycles));

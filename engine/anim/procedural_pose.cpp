@@ -61,7 +61,8 @@ void ProceduralPose::OnFirstFrame() {
 }
 
 void ProceduralPose::OnLateFrame() {
-  if (!Engine::Instance()->Presents()) return;  // only the look changes
+  // Only the look changes: a run that shows nothing leaves the hook out from now on.
+  if (!Engine::Instance()->Presents()) return Component::OnLateFrame();
   Animator* a = animator.Get();
   if (!a) a = GetComponent<Animator>();
   if (!a) return;

@@ -57,7 +57,8 @@ void BoneLookAt::SearchForTarget() {
 }
 
 void BoneLookAt::OnLateFrame() {
-  if (!engine::Engine::Instance()->Presents()) return;  // only the look changes
+  // Only the look changes: a run that shows nothing leaves the hook out from now on.
+  if (!engine::Engine::Instance()->Presents()) return engine::Component::OnLateFrame();
   if (!_hasBone || !_bone) return;
   SearchForTarget();
   const engine::Vec3 forward = transform().Forward();
