@@ -38,7 +38,9 @@ constexpr float kSidestepTime = 0.6f;
 constexpr float kRiskAtFirst = 0.4f;
 constexpr float kRiskGrowth = 0.05f;
 constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond the edge of the view
-constexpr float kTargetPatience = 4.0f;  // seconds without getting nearer before a target is dropped
+// Seconds without getting nearer before a target is dropped: long enough to wait out a hazard
+// going by between the walker and the dog.
+constexpr float kTargetPatience = 6.0f;
 constexpr float kCrossLimit = 3.5f;    // crossings stay this near the middle of the course
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
