@@ -47,8 +47,10 @@ struct CrossingPlan {
   float dogTopSpeed = 6;
   float spacing = 2.8f;     // trail gap between walking members
   float dogHalfLength = 0.45f;
-  float sideMargin = 0.7f;  // across the lane, beside the chain's column
-  float timeMargin = 0.3f;  // seconds kept free before and after a car
+  // Kept free beside the chain's column (half a dog's width and a little for its sway) and
+  // before and after a car.
+  float sideMargin = 0.45f;
+  float timeMargin = 0.15f;  // seconds
   // The chance of a car still to come meeting the chain that is taken.
   float risk = 0.05f;
 };

@@ -20,6 +20,9 @@ struct Kerb {
     lane.unseenHalfLengths = {2};
     // No car out of the lane's start for now.
     lane.nextCarFrom = lane.nextCarTo = 100;
+    // Margins the cases' times below are worked out with.
+    plan.sideMargin = 0.7f;
+    plan.timeMargin = 0.3f;
   }
   bot::Verdict Judge() const {
     std::vector<bot::LaneSeen> lanes{lane};
