@@ -26,7 +26,7 @@ constexpr float kArrived = 0.3f;
 constexpr float kKerbGap = 2.0f;
 constexpr float kLineUp = 3.0f;        // straight walk to the kerb, so the chain falls in behind
 constexpr float kSettleTime = 0.8f;    // standing at the kerb before judging the traffic
-// Walking to the kerb, a walker that has not come this far in this many seconds is held by
+// A walker steered somewhere that has not come this far in this many seconds is held by
 // something solid and steps aside for a while.
 constexpr float kProgress = 0.3f;
 constexpr float kStuckAfter = 1.0f;
@@ -287,6 +287,24 @@ Sides Bot::VisibleSides() {
 }
 
 void Bot::SteerTowards(const engine::Vec3& goal, bool avoidHazards) {
+  // Walking into something solid on the way (a bush, a tree, a fence post), whatever it walks
+  // to: a few steps aside first. Standing on purpose, for a hazard, is no sign of it.
+  const double now = engine::Time::TimeSinceStart();
+  const engine::Vec3 at = _view.Walker()->transform().Position();
+  if (now < _sidestepUntil) {
+    SteerWorld({_sidestep, 0, 0});
+    return;
+  }
+  if (FlatDistance(at, _progressAt) > kProgress || !_walking || FlatDistance(at, goal) < kArrived) {
+    _progressAt = at;
+    _progressSince = now;
+  } else if (now - _progressSince > kStuckAfter && !_hazards.Held()) {
+    _sidestep = std::fabs(goal.x - at.x) > 0.5f ? (goal.x > at.x ? 1.0f : -1.0f) : (at.x > 0 ? -1.0f : 1.0f);
+    _sidestepUntil = now + kSidestepTime;
+    _progressSince = now;
+    SteerWorld({_sidestep, 0, 0});
+    return;
+  }
   if (avoidHazards) {
     // Short of the next road's kerb the chain is not walked straight off a hazard's way.
     const auto& roads = _view.Roads();
@@ -341,22 +359,6 @@ void Bot::Walk(double now) {
       const Road& road = roads[static_cast<size_t>(_road)];
       const float kerbZ = road.nearZ - kKerbGap;
       const float lineUpZ = kerbZ - kLineUp;
-      // Walking into something solid on the way (a bush, a tree): a few steps aside first.
-      if (now < _sidestepUntil) {
-        SteerWorld({_sidestep, 0, 0});
-        return;
-      }
-      // (Standing on purpose, for a hazard, is no sign of it.)
-      if (FlatDistance(at, _progressAt) > kProgress || !_walking) {
-        _progressAt = at;
-        _progressSince = now;
-      } else if (now - _progressSince > kStuckAfter && std::fabs(at.z - kerbZ) > kArrived && !_hazards.Held()) {
-        _sidestep = std::fabs(_crossX - at.x) > 0.5f ? (_crossX > at.x ? 1.0f : -1.0f) : (at.x > 0 ? -1.0f : 1.0f);
-        _sidestepUntil = now + kSidestepTime;
-        _progressSince = now;
-        SteerWorld({_sidestep, 0, 0});
-        return;
-      }
       if (at.z > kerbZ + 0.3f) {
         // Past the kerb (a dog or a hazard took it there): back to it first.
         SteerTowards({at.x, 0, kerbZ}, false);

@@ -87,7 +87,7 @@ class Bot {
   int _road = 0;  // the next road to cross
   float _crossX = 0;
   double _waitingSince = 0;
-  // Walking to the kerb: where and when it last got on, and a step aside from something solid.
+  // Where and when the walker last got on, and a step aside from something solid.
   engine::Vec3 _progressAt;
   double _progressSince = 0;
   double _sidestepUntil = 0;
