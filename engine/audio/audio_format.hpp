@@ -6,6 +6,7 @@
 namespace engine {
 
 constexpr int kAudioSampleRate = 44100;
+constexpr float kAudioSampleRateF = static_cast<float>(kAudioSampleRate);  // for the float maths
 constexpr int kAudioChannels = 1;
 
 // Full scale to 16 bits, rounding to nearest; values past full scale are held at it.

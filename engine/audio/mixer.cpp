@@ -6,13 +6,12 @@
 namespace engine {
 namespace {
 
-constexpr float kRate = static_cast<float>(kAudioSampleRate);
 constexpr int kBlock = 256;
 // The limiter: untouched up to kKnee, then bent so that no sum, however loud, reaches kCeiling.
 constexpr float kKnee = 0.6f;
 constexpr float kCeiling = 0.97f;
 // Its gain recovers over about 0.2 s once a peak has passed.
-constexpr float kLimiterRelease = 1.0f - 1.0f / (0.2f * kRate);
+constexpr float kLimiterRelease = 1.0f - 1.0f / (0.2f * kAudioSampleRateF);
 
 }  // namespace
 
@@ -20,7 +19,7 @@ const char* SoundGroupName(SoundGroup group) { return group == SoundGroup::Music
 
 void Mixer::Ramp::Set(float to, float seconds) {
   target = to;
-  const float samples = seconds * kRate;
+  const float samples = seconds * kAudioSampleRateF;
   if (samples < 1) {
     value = to;
     step = 1;

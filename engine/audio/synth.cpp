@@ -14,7 +14,6 @@
 namespace engine {
 namespace {
 
-constexpr float kRate = static_cast<float>(kAudioSampleRate);
 // Shortest edges a voice may have: a sharper one clicks.
 constexpr float kMinAttack = 0.001f;
 constexpr float kMinRelease = 0.003f;
@@ -40,8 +39,8 @@ float PolyBlep(float t, float dt) {
 struct Svf {
   float a1 = 0, a2 = 0, a3 = 0, k = 1, ic1 = 0, ic2 = 0;
   void Set(float cutoff, float q) {
-    const float fc = std::clamp(cutoff, 20.0f, 0.45f * kRate);
-    const float g = dsp::TanPi(fc / kRate);
+    const float fc = std::clamp(cutoff, 20.0f, 0.45f * kAudioSampleRateF);
+    const float g = dsp::TanPi(fc / kAudioSampleRateF);
     k = 1.0f / q;
     a1 = 1.0f / (1.0f + g * (g + k));
     a2 = g * a1;
@@ -111,10 +110,10 @@ void SynthesiseAs(const SynthLayer& layer, float frequency, float gate, float ga
   if (kFiltered) svf.Set(layer.cutoff, layer.resonance);
   RandomGenerator noise(layer.seed);
   float phase = 0;
-  const float baseStep = frequency * (1.0f / kRate);
+  const float baseStep = frequency * (1.0f / kAudioSampleRateF);
   float step = std::min(baseStep, 0.49f);
   for (size_t i = 0; i < count; ++i) {
-    const float t = static_cast<float>(i) * (1.0f / kRate);
+    const float t = static_cast<float>(i) * (1.0f / kAudioSampleRateF);
     if constexpr (kModulated) {
       // Pitch moves at a control rate: every few samples is smooth to the ear and far cheaper.
       if (i % kPitchUpdate == 0) {
@@ -175,7 +174,7 @@ void Synthesise(const SynthLayer& layer, float frequency, float gate, float gain
 // One voice of `layer` at `frequency`, its gate `gate` seconds long, through its release.
 std::vector<float> RenderVoice(const SynthLayer& layer, float frequency, float gate, float gain) {
   const Envelope env(layer, gate);
-  std::vector<float> samples(static_cast<size_t>(std::ceil(env.Seconds() * kRate)));
+  std::vector<float> samples(static_cast<size_t>(std::ceil(env.Seconds() * kAudioSampleRateF)));
   Synthesise(layer, frequency, gate, gain, env, samples.data(), samples.size());
   return samples;
 }
@@ -194,7 +193,7 @@ void AddInto(std::vector<float>& out, size_t offset, const std::vector<float>& v
   }
 }
 
-size_t SamplesFor(double seconds) { return static_cast<size_t>(std::ceil(seconds * kRate)); }
+size_t SamplesFor(double seconds) { return static_cast<size_t>(std::ceil(seconds * kAudioSampleRateF)); }
 
 // How long the recipe sounds, with each track's notes parsed on the way.
 struct Layout {
@@ -273,7 +272,7 @@ std::shared_ptr<const SoundBuffer> RenderSound(const SoundRecipe& recipe, std::s
     const NoteTrack& track = recipe.tracks[ti];
     int position = 0;
     for (const PatternNote& note : patterns[ti]) {
-      const size_t offset = static_cast<size_t>(std::llround(position * stepSeconds * kRate));
+      const size_t offset = static_cast<size_t>(std::llround(position * stepSeconds * kAudioSampleRateF));
       for (int midi : note.midiNotes) {
         auto [it, added] = rendered.try_emplace({ti, midi, note.steps});
         if (added) {

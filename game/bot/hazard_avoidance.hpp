@@ -28,13 +28,13 @@ class HazardAvoidance {
   engine::Vec3 Steer(const engine::Vec3& goal, bool pickUp, std::span<const ChainMember> chain, float kerbZ);
   // The walker is steered without regard to hazards this frame.
   void Ignore() { _held = false; }
-  // Whether a point lies on the way a hazard goes.
-  bool OnHazardWay(const engine::Vec3& p) const;
   // The last step was a stand or a step aside for a hazard, the first of those near z=HeldNearZ.
   bool Held() const { return _held; }
   float HeldNearZ() const { return _heldZ; }
 
  private:
+  // Whether a point lies on the way a hazard goes.
+  bool OnHazardWay(const engine::Vec3& p) const;
   bool ChainAcrossHazardWay(std::span<const ChainMember> chain, float kerbZ) const;
   // Where to head for on the way to `target` so as to pass ring hazards beside their rings.
   engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target, bool pickUp);

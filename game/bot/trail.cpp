@@ -10,22 +10,9 @@ void Trail::Add(const engine::Vec3& walker) {
   if (_count < kCapacity) ++_count;
 }
 
-engine::Vec3 Trail::Behind(const engine::Vec3& walker, float distance) const {
-  engine::Vec3 from{walker.x, 0, walker.z};
-  for (int age = 0; age < _count; ++age) {
-    const engine::Vec3& to = Point(age);
-    const float piece = (to - from).Length();
-    if (piece >= distance && piece > 1e-6f) return from + (to - from) * (distance / piece);
-    distance -= piece;
-    from = to;
-  }
-  return from;
-}
-
 void Trail::Behind(const engine::Vec3& walker, std::span<float> distances, std::span<engine::Vec3> out) const {
-  // Each distance still left goes down by the same pieces in the same order as in a walk of
-  // its own; a shorter one is never left over a longer one, so those still going are the
-  // last ones, and each piece's length is found once for all of them.
+  // A shorter distance is never left over a longer one, so those still going are the last
+  // ones, and each piece's length is found once for all of them.
   size_t first = 0;
   const size_t n = distances.size();
   engine::Vec3 from{walker.x, 0, walker.z};

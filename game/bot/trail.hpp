@@ -17,11 +17,9 @@ class Trail {
   void Clear() { _count = 0; }
   // The walker now; a point is kept once it is kSpacing from the last one kept.
   void Add(const engine::Vec3& walker);
-  // The point `distance` back along the way from `walker` (the oldest point kept, if it is not
-  // that long).
-  engine::Vec3 Behind(const engine::Vec3& walker, float distance) const;
-  // Behind for each of `distances` (in ascending order), with the same floats, in one walk
-  // along the way: `out[i]` for `distances[i]`. `distances` is used up on the way.
+  // For each of `distances` (in ascending order) the point that far back along the way from
+  // `walker` (the oldest point kept, if it is not that long), in one walk along the way:
+  // `out[i]` for `distances[i]`. `distances` is used up on the way.
   void Behind(const engine::Vec3& walker, std::span<float> distances, std::span<engine::Vec3> out) const;
 
  private:
