@@ -10,6 +10,7 @@ PAWTRAIL_REFLECT(engine::Button, "Button") {
   t.Base<Component>();
   t.Field("onClick", &Button::onClick);
   t.Field("interactable", &Button::interactable);
+  t.Field("focusable", &Button::focusable);
   t.Field("targetGraphic", &Button::targetGraphic);
   t.Field("normalTint", &Button::normalTint);
   t.Field("pressedTint", &Button::pressedTint);

@@ -21,6 +21,9 @@ class Button : public Component {
  public:
   std::vector<BoundOperation> onClick;
   bool interactable = true;
+  // Whether the keys of the focus (focus_navigation.hpp) reach it. Off for a button over play, a
+  // HUD's, whose keys are the game's: its screen gives it a key of its own (the HUD's Escape).
+  bool focusable = true;
   // The graphic showing the look; the object's own graphic when not set.
   Ref<Graphic> targetGraphic;
   Color normalTint = Color::White();

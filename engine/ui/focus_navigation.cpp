@@ -29,13 +29,17 @@ std::optional<Rect> ScreenRectOf(const Button& b) {
   return placement->ScreenRect();
 }
 
+// The middle of a button a tap could press now; nothing for one out of the keys' reach.
+std::optional<Vec2> ReachableMiddle(UiModule& ui, const Button& b) {
+  if (!b.focusable || !b.IsInteractable() || !b.IsActiveAndEnabled()) return std::nullopt;
+  auto rect = ScreenRectOf(b);
+  if (!rect || rect->Width() <= 0 || rect->Height() <= 0 || ui.ButtonAt(rect->Center()) != &b) return std::nullopt;
+  return rect->Center();
+}
+
 }  // namespace
 
-bool FocusNavigation::Reachable(UiModule& ui, const Button& b) {
-  if (!b.IsInteractable() || !b.IsActiveAndEnabled()) return false;
-  auto rect = ScreenRectOf(b);
-  return rect && rect->Width() > 0 && rect->Height() > 0 && ui.ButtonAt(rect->Center()) == &b;
-}
+bool FocusNavigation::Reachable(UiModule& ui, const Button& b) { return ReachableMiddle(ui, b).has_value(); }
 
 std::vector<Button*> FocusNavigation::ReachableButtons(UiModule& ui) {
   struct Entry {
@@ -43,13 +47,8 @@ std::vector<Button*> FocusNavigation::ReachableButtons(UiModule& ui) {
     Vec2 middle;
   };
   std::vector<Entry> found;
-  for (Button* b : Engine::Instance()->FindObjectsOfType<Button>()) {
-    if (!b->IsInteractable() || !b->IsActiveAndEnabled()) continue;
-    auto rect = ScreenRectOf(*b);
-    if (!rect || rect->Width() <= 0 || rect->Height() <= 0) continue;
-    if (ui.ButtonAt(rect->Center()) != b) continue;
-    found.push_back({b, rect->Center()});
-  }
+  for (Button* b : Engine::Instance()->FindObjectsOfType<Button>())
+    if (auto middle = ReachableMiddle(ui, *b)) found.push_back({b, *middle});
   // Reading order; rows within half a touch target of each other count as one row.
   constexpr float kRow = 24;
   std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {
@@ -87,7 +86,7 @@ void FocusNavigation::HandleKeys(UiModule& ui, const InputModule& input) {
   if (tab) {
     const bool back = input.GetKey(Key::LeftShift) || input.GetKey(Key::RightShift);
     Step(ui, back ? -1 : 1);
-  } else if (arrowed && reachable.size() > 1) {
+  } else if (arrowed) {
     if (_shown && _focused)
       Move(ui, arrow);
     else

@@ -3,16 +3,15 @@
 // pointer. The canvas runs it each frame after reading the pointer:
 //
 //   Tab / Shift+Tab     the next / previous button, in reading order (top to bottom, then left to right)
-//   arrow keys          the nearest button that way; only while more than one button can be
-//                       reached, so that on a screen of one button (a game's HUD) the arrows stay
-//                       the game's
+//   arrow keys          the nearest button that way
 //   Return / Space      presses the focused button
 //
 // The first of these keys shows the focus ring (a dark band with a light gap around the
 // button's own shape) on the first button; a press with the pointer hides it again. Only buttons
-// a tap could press take focus: interactable, active, and topmost at their middle (a popup's
-// blur keeps the HUD beneath it out of reach). A focused button that stops being reachable loses
-// the focus and the ring.
+// a tap could press take focus: focusable, interactable, active, and topmost at their middle (a
+// popup's blur keeps the HUD beneath it out of reach). A button over play, a HUD's, is made
+// unfocusable (Button::focusable), so that while playing none is and these keys stay the game's
+// (a game that steers with the arrows or holds something with Space). A focused button that stops being reachable loses the focus and the ring.
 #include <vector>
 
 #include "engine/core/math.hpp"

@@ -99,13 +99,21 @@ TEST_F(FocusTest, TabGoesInReadingOrderOverReachableButtonsOnlyAndReturnPresses)
   EXPECT_NE(Focused(), "D");
 }
 
-TEST_F(FocusTest, TheRingSurroundsTheButtonsShapeAndArrowsWaitForASecondButton) {
+TEST_F(FocusTest, NoKeyReachesAnUnfocusableButtonAndTheRingSurroundsTheButtonsShape) {
   ASSERT_NE(LoadObjects(kButtons), nullptr);
   for (const char* n : {"A", "C", "D"}) Object(n).SetActive(false);
+  Count("B");
+  Get<Button>("B").focusable = false;
+  for (Key key : {Key::Tab, Key::DownArrow, Key::Space, Key::Return, Key::Space}) {
+    Press(key);
+    EXPECT_EQ(Focused(), "none") << engine::KeyName(key);
+  }
+  EXPECT_EQ(clicks, 0) << "its keys are the game's";
+  EXPECT_EQ(Ui().ButtonAt(CenterOf("B")), &Get<Button>("B")) << "a tap still presses it";
+
+  Get<Button>("B").focusable = true;
   Press(Key::DownArrow);
-  EXPECT_EQ(Focused(), "none") << "one button: the arrows are the game's";
-  Press(Key::Tab);
-  ASSERT_EQ(Focused(), "B");
+  ASSERT_EQ(Focused(), "B") << "an arrow shows the ring on the one button";
   const engine::UiDrawList& list = Ui().BuildDrawList();
   // The ring's dark band, its light gap, then the button itself, each a size larger than the next.
   size_t at = 0;

@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.hpp"
+#include "engine/input/key.hpp"
 #include "engine/ui/text.hpp"
+#include "engine/ui/ui_layout.hpp"
+#include "engine/ui/ui_module.hpp"
 #include "framework/core/messenger_system.hpp"
 #include "game/dogs/dog.hpp"
 #include "game/rules/game_data.hpp"
 #include "game/rules/game_events.hpp"
 #include "game/rules/goal_zone.hpp"
 #include "game/screens/ui_exit_confirmation.hpp"
+#include "game/screens/ui_goal_popup.hpp"
 #include "game/screens/ui_hud.hpp"
+#include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_number.hpp"
 #include "tests/game/game_scene_test.hpp"
 
@@ -135,6 +140,40 @@ TEST_F(HudTest, EscapeOrALostFocusDuringPlayAsksBeforeLeaving) {
   StepFrames(2);
   EXPECT_TRUE(game->IsPaused()) << "play goes on only when the player says so";
   EXPECT_EQ(ui->OpenPanelCount(), 1);
+}
+
+// Space holds the dogs and the arrows steer: on a walk no key may press the back button, the one
+// button shown, nor put the focus on it. The goal popup before it is still pressed with the keys.
+TEST_F(HudTest, TheKeysOfPlayNeverReachTheBackButton) {
+  frameTime = 0.1f;
+  progression->SetCurrentLevel(2);
+  ui->Open<UI_MainMenu>();
+  StepFrames(2);
+  FindButton(*ui->Get<UI_MainMenu>(), "StartButton")->Click();
+  StepFrames(60);
+  ASSERT_TRUE(ui->IsPanelOpened<UI_GoalPopup>());
+  for (int i = 0; i < 2; ++i) {  // the first press shows the ring, the second presses
+    TapKey(engine::Key::Return);
+    StepFrames(2);
+  }
+  StepFrames(5);
+  ASSERT_EQ(ui->OpenPanelCount(), 0);
+  ASSERT_FALSE(game->IsPaused());
+  engine::SceneObject* back = engine::SceneObject::Find("BackButton");
+  ASSERT_NE(back, nullptr) << "shown once the opening scroll has ended";
+  auto placement = engine::UiLayout::PlacementOf(*back);
+  ASSERT_TRUE(placement);
+  ASSERT_EQ(engine::UiModule::Get().ButtonAt(placement->ScreenRect().Center()), back->GetComponent<engine::Button>())
+      << "a tap would press it";
+
+  for (engine::Key key : {engine::Key::Space, engine::Key::Space, engine::Key::Tab, engine::Key::Space,
+                          engine::Key::Return, engine::Key::UpArrow, engine::Key::Return}) {
+    TapKey(key);
+    StepFrames(2);
+    EXPECT_EQ(engine::UiModule::Get().Focus().Focused(), nullptr) << engine::KeyName(key);
+    EXPECT_FALSE(ui->IsPanelOpened<UI_ExitConfirmation>()) << engine::KeyName(key);
+  }
+  EXPECT_FALSE(game->IsPaused());
 }
 
 TEST_F(HudTest, ANumberCountsDownAndRestartsFromThePreviousTarget) {
