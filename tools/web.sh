@@ -82,51 +82,55 @@ fetch_source() {
   echo "$dir"
 }
 
-# Bumped whenever a library's build options below change, so the cache is not reused.
-sdl_recipe=r2
-bullet_recipe=r1
-
-build_sdl2() {
-  local version; version=$(installed_or_candidate libsdl2-dev)
-  sdl_prefix=$cache/sdl2-${version}-emcc${emcc_version}-${sdl_recipe}
-  [ -f "$sdl_prefix/.done" ] && return
-  echo "Building SDL2 $version for the browser (once; cached in $sdl_prefix)"
-  local src; src=$(fetch_source libsdl2 "$sdl_prefix" "$version")
-  # Video, events, the GL context, audio, timers, touch and the game controller are what the
-  # game uses; the rest (2D renderer, haptic devices, sensors, ...) stays out.
-  emcmake cmake -S "$src" -B "$sdl_prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_INSTALL_PREFIX="$sdl_prefix" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF \
-    -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_MISC=OFF \
-    -DSDL_CPUINFO=ON -DSDL_ATOMIC=ON >/dev/null
-  cmake --build "$sdl_prefix.build" -j "$jobs" >/dev/null
-  cmake --install "$sdl_prefix.build" >/dev/null
-  rm -rf "$sdl_prefix.build" "$sdl_prefix.src"
-  touch "$sdl_prefix/.done"
+# Builds library $1 for the browser from Debian's source package $2, at the version its binary
+# package $3 has, once: configured with the CMake options that follow `--`, built (only targets
+# $5, when given) and laid out by the function $4 (given the source and build folders) into
+# $cache/$1-<version>-emcc<version>-<recipe>, whose path it leaves in `prefix`. The recipe ($6) is
+# bumped whenever the options change, so the cache is not reused.
+build_library() {
+  local name=$1 source=$2 binary=$3 lay_out=$4 targets=$5 recipe=$6
+  shift 6; [ "${1:-}" = -- ] && shift
+  local version; version=$(installed_or_candidate "$binary")
+  prefix=$cache/$name-$version-emcc$emcc_version-$recipe
+  [ -f "$prefix/.done" ] && return
+  echo "Building $name $version for the browser (once; cached in $prefix)"
+  local src; src=$(fetch_source "$source" "$prefix" "$version")
+  emcmake cmake -S "$src" -B "$prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
+    "$@" >/dev/null
+  local build_targets=()
+  [ -n "$targets" ] && build_targets=(--target $targets)
+  cmake --build "$prefix.build" -j "$jobs" "${build_targets[@]}" >/dev/null
+  "$lay_out" "$src" "$prefix.build"
+  rm -rf "$prefix.build" "$prefix.src"
+  touch "$prefix/.done"
 }
 
-build_bullet() {
-  local version; version=$(installed_or_candidate libbullet-dev)
-  bullet_prefix=$cache/bullet-${version}-emcc${emcc_version}-${bullet_recipe}
-  [ -f "$bullet_prefix/.done" ] && return
-  echo "Building Bullet $version for the browser (once; cached in $bullet_prefix)"
-  local src; src=$(fetch_source bullet "$bullet_prefix" "$version")
-  # Only the three libraries the physics module links, in single precision as Debian's.
-  emcmake cmake -S "$src" -B "$bullet_prefix.build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-    -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_SHARED_LIBS=OFF \
-    -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF >/dev/null
-  cmake --build "$bullet_prefix.build" -j "$jobs" --target BulletDynamics BulletCollision LinearMath >/dev/null
-  mkdir -p "$bullet_prefix/lib" "$bullet_prefix/include"
-  find "$bullet_prefix.build" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
-    xargs -I{} cp {} "$bullet_prefix/lib/"
-  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$bullet_prefix/include" \;)
-  rm -rf "$bullet_prefix.build" "$bullet_prefix.src"
-  touch "$bullet_prefix/.done"
+install_with_cmake() { cmake --install "$2" >/dev/null; }
+
+# Bullet's own install wants every library it can build; the three the physics module links and
+# the headers are copied instead.
+install_bullet() {
+  local src=$1 build=$2
+  mkdir -p "$prefix/lib" "$prefix/include"
+  find "$build" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
+    xargs -I{} cp {} "$prefix/lib/"
+  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include" \;)
 }
 
-build_sdl2
-build_bullet
+# Video, events, the GL context, audio, timers, touch and the game controller are what the game
+# uses; the rest (2D renderer, haptic devices, sensors, ...) stays out.
+build_library sdl2 libsdl2 libsdl2-dev install_with_cmake "" r2 -- \
+  -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
+  -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_SENSOR=OFF -DSDL_LOCALE=OFF -DSDL_FILESYSTEM=OFF \
+  -DSDL_HIDAPI=OFF -DSDL_POWER=OFF -DSDL_RENDER=OFF -DSDL_HAPTIC=OFF -DSDL_MISC=OFF \
+  -DSDL_CPUINFO=ON -DSDL_ATOMIC=ON
+sdl_prefix=$prefix
+# Only the three libraries the physics module links, in single precision as Debian's.
+build_library bullet bullet libbullet-dev install_bullet "BulletDynamics BulletCollision LinearMath" r1 -- \
+  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
+  -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_SHARED_LIBS=OFF \
+  -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF
+bullet_prefix=$prefix
 # The JSON library and stb are header-only: Debian's headers, in a folder of their own.
 headers=$cache/headers
 mkdir -p "$headers"
