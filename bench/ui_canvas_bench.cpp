@@ -1,6 +1,7 @@
 // Targets: building the draw list of a busy screen (96 graphics on seven surfaces, 24 of them texts) costs at most
 // 0.1 ms a frame and allocates nothing in steady state, and a hit test at most 20 us, so the
-// interface stays a small part of a 16 ms frame.
+// interface stays a small part of a 16 ms frame. Neither grows with the 3D scene beside the
+// interface: over a course of 3,000 objects a hit test still costs at most 20 us.
 #include <benchmark/benchmark.h>
 
 #include "bench/alloc_counter.hpp"
@@ -37,6 +38,14 @@ void BuildScreen(engine::Engine& e) {
   }
 }
 
+// A course beside the interface: 50 sections of 60 props, none of them on a surface.
+void BuildCourse(engine::Engine& e) {
+  for (int s = 0; s < 50; ++s) {
+    auto* section = e.CreateObject("Section");
+    for (int i = 0; i < 60; ++i) e.CreateObject("Prop")->transform().SetParent(&section->transform(), false);
+  }
+}
+
 }  // namespace
 
 static void DrawListBusyScreen(benchmark::State& state) {
@@ -63,5 +72,16 @@ static void HitTestBusyScreen(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(ui.ButtonAt({540, 960}));
 }
 BENCHMARK(HitTestBusyScreen)->Unit(benchmark::kMicrosecond);
+
+static void HitTestBesideACourse(benchmark::State& state) {
+  engine::LogCapture quiet;
+  engine::Engine e;
+  BuildScreen(e);
+  BuildCourse(e);
+  auto& ui = engine::UiModule::Get();
+  ui.BuildDrawList();
+  for (auto _ : state) benchmark::DoNotOptimize(ui.ButtonAt({540, 960}));
+}
+BENCHMARK(HitTestBesideACourse)->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

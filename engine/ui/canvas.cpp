@@ -39,4 +39,7 @@ Vec2 Canvas::Size() const {
 // The module joins the loop as soon as there is an interface to draw.
 void Canvas::OnCreate() { UiModule::Get(); }
 
+void Canvas::OnActivate() { ActiveList<Canvas>::Add(this, _activeSlot); }
+void Canvas::OnDeactivate() { ActiveList<Canvas>::Remove(this, _activeSlot); }
+
 }  // namespace engine

@@ -9,6 +9,7 @@
 // goes to the longer axis, so anchored elements keep their distance from the edges they are
 // anchored to. A surface inside another one is laid out like any element (with its
 // RectTransform) but keeps its own sorting order; the panels' surfaces work that way.
+#include "engine/core/active_list.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 
@@ -33,6 +34,11 @@ class Canvas : public Component {
   Vec2 Size() const;
 
   void OnCreate() override;
+  void OnActivate() override;
+  void OnDeactivate() override;
+
+ private:
+  ActiveSlot<Canvas> _activeSlot;  // the layout finds the surfaces without walking the scene
 };
 
 }  // namespace engine

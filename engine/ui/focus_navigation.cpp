@@ -29,17 +29,18 @@ std::optional<Rect> ScreenRectOf(const Button& b) {
   return placement->ScreenRect();
 }
 
-// The middle of a button a tap could press now; nothing for one out of the keys' reach.
-std::optional<Vec2> ReachableMiddle(UiModule& ui, const Button& b) {
+// The middle of a button a tap could press now, on a layout of this moment; nothing for one out
+// of the keys' reach.
+std::optional<Vec2> ReachableMiddle(const UiLayout& layout, const Button& b) {
   if (!b.focusable || !b.IsInteractable() || !b.IsActiveAndEnabled()) return std::nullopt;
   auto rect = ScreenRectOf(b);
-  if (!rect || rect->Width() <= 0 || rect->Height() <= 0 || ui.ButtonAt(rect->Center()) != &b) return std::nullopt;
+  if (!rect || rect->Width() <= 0 || rect->Height() <= 0 || layout.ButtonAt(rect->Center()) != &b) return std::nullopt;
   return rect->Center();
 }
 
 }  // namespace
 
-bool FocusNavigation::Reachable(UiModule& ui, const Button& b) { return ReachableMiddle(ui, b).has_value(); }
+bool FocusNavigation::Reachable(UiModule& ui, const Button& b) { return ReachableMiddle(ui.Layout(), b).has_value(); }
 
 std::vector<Button*> FocusNavigation::ReachableButtons(UiModule& ui) {
   struct Entry {
@@ -47,8 +48,9 @@ std::vector<Button*> FocusNavigation::ReachableButtons(UiModule& ui) {
     Vec2 middle;
   };
   std::vector<Entry> found;
+  const UiLayout& layout = ui.Layout();  // one layout for every button asked about
   for (Button* b : Engine::Instance()->FindObjectsOfType<Button>())
-    if (auto middle = ReachableMiddle(ui, *b)) found.push_back({b, *middle});
+    if (auto middle = ReachableMiddle(layout, *b)) found.push_back({b, *middle});
   // Reading order; rows within half a touch target of each other count as one row.
   constexpr float kRow = 24;
   std::stable_sort(found.begin(), found.end(), [](const Entry& a, const Entry& b) {

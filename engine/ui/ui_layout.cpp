@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include "engine/core/active_list.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/scene.hpp"
+#include "engine/core/scene_object.hpp"
+#include "engine/ui/button.hpp"
 #include "engine/ui/canvas.hpp"
 #include "engine/ui/graphic.hpp"
 #include "engine/ui/rect_transform.hpp"
@@ -20,6 +24,39 @@ UiPlacement RootPlacement(const Canvas& canvas, Vec2 screen) {
   p.canvasScale = s;
   p.rect = {{0, 0}, screen / s};
   return p;
+}
+
+int Depth(const SceneObject* o) {
+  int depth = 0;
+  while ((o = o->Parent())) ++depth;
+  return depth;
+}
+
+// Scenes in load order, the surviving objects last.
+int SceneIndexOf(const SceneObject& root) {
+  const Engine* engine = Engine::Instance();
+  const Scene* scene = root.GetScene();
+  for (int i = 0; i < engine->SceneCount(); ++i)
+    if (engine->GetSceneAt(i) == scene) return i;
+  return engine->SceneCount();
+}
+
+// Whether `a` comes before `b` walking the loaded scenes depth first, a parent before its children.
+bool HierarchyBefore(const SceneObject* a, const SceneObject* b) {
+  int da = Depth(a), db = Depth(b);
+  const SceneObject *ua = a, *ub = b;
+  for (; da > db; --da) ua = ua->Parent();
+  for (; db > da; --db) ub = ub->Parent();
+  if (ua == ub) return a != b && ub == a;  // one holds the other: the holder comes first
+  while (ua->Parent() != ub->Parent()) {
+    ua = ua->Parent();
+    ub = ub->Parent();
+  }
+  if (!ua->Parent()) {
+    const int sa = SceneIndexOf(*ua), sb = SceneIndexOf(*ub);
+    if (sa != sb) return sa < sb;
+  }
+  return ua->transform().SiblingIndex() < ub->transform().SiblingIndex();
 }
 
 bool IsVisibleSurface(const Canvas& canvas) {
@@ -63,8 +100,12 @@ void UiLayout::Build(Vec2 screen) {
   _used = 0;
   Engine* engine = Engine::Instance();
   if (!engine) return;
+  // The active surfaces, in hierarchy order; how many objects the scenes hold beside the
+  // interface costs nothing here.
   _canvases.clear();
-  engine->ForEachLoadedRoot([this](SceneObject& root) { root.GetComponentsInChildren<Canvas>(_canvases); });
+  for (Canvas* canvas : ActiveList<Canvas>::All()) _canvases.push_back(canvas);
+  std::sort(_canvases.begin(), _canvases.end(),
+            [](const Canvas* a, const Canvas* b) { return HierarchyBefore(&a->sceneObject(), &b->sceneObject()); });
   for (Canvas* canvas : _canvases) {
     if (!IsVisibleSurface(*canvas)) continue;
     auto placement = PlacementOf(canvas->sceneObject(), screen);
@@ -101,6 +142,11 @@ Graphic* UiLayout::HitTest(Vec2 point) const {
       if (r.Width() > 0 && r.Height() > 0 && r.Contains(point)) return e->graphic;
     }
   return nullptr;
+}
+
+Button* UiLayout::ButtonAt(Vec2 point) const {
+  Graphic* hit = HitTest(point);
+  return hit ? hit->GetComponentInParent<Button>() : nullptr;
 }
 
 }  // namespace engine

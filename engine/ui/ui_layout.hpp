@@ -2,8 +2,9 @@
 // Lays the surfaces out for the current screen: which graphics are drawn, where, and in which
 // order (surfaces by sorting order; inside a surface, hierarchy order, children over parents).
 // Hit-testing walks the same list from the top down, so what is drawn on top takes the pointer.
-// Built from the scene each time it is asked for; nothing is kept between frames but the
-// buffers' memory.
+// Built from the active surfaces each time it is asked for, since tweens move the elements every
+// frame; nothing is kept between frames but the buffers' memory. What the scenes hold beside the
+// interface costs nothing: the surfaces are found without walking the scene.
 #include <optional>
 #include <vector>
 
@@ -11,6 +12,7 @@
 
 namespace engine {
 
+class Button;
 class Canvas;
 class Graphic;
 class SceneObject;
@@ -42,6 +44,8 @@ class UiLayout {
 
   // The topmost graphic that catches the pointer at a screen position, or null.
   Graphic* HitTest(Vec2 screenPosition) const;
+  // The button that a press there would press, or null.
+  Button* ButtonAt(Vec2 screenPosition) const;
 
  private:
   void Collect(const SceneObject& object, const UiPlacement& placement, UiSurface& surface);

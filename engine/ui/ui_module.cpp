@@ -74,10 +74,7 @@ bool UiModule::IsOverUi(Vec2 p) { return HitTest(p) != nullptr; }
 
 bool UiModule::IsPointerOverUi() { return _pointer && IsOverUi(*_pointer); }
 
-Button* UiModule::ButtonAt(Vec2 p) {
-  Graphic* hit = HitTest(p);
-  return hit ? hit->GetComponentInParent<Button>() : nullptr;
-}
+Button* UiModule::ButtonAt(Vec2 p) { return Layout().ButtonAt(p); }
 
 bool UiModule::PointerDown(Vec2 p) {
   _pointer = p;

@@ -120,3 +120,29 @@ TEST_F(UiTest, ANestedSurfaceIsLaidOutLikeAnElementAndSortsOnItsOwn) {
   Get<engine::Canvas>("Popup").SetSortingOrder(-1);
   EXPECT_EQ(&Ui().Layout().Surfaces()[0].canvas->sceneObject(), &Object("Popup"));
 }
+
+// Ties of sorting order go by the hierarchy, not by when a surface last became active: a panel
+// shown again does not jump over its equals.
+TEST_F(UiTest, SurfacesOfEqualOrderStayInHierarchyOrderHoweverTheyWereShown) {
+  ASSERT_NE(LoadObjects(R"([
+    {"name": "First", "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}], "children": [
+      {"name": "Inner", "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}]}]},
+    {"name": "Second", "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}]}])"),
+            nullptr);
+  ASSERT_NE(LoadObjects(R"([{"name": "Later", "components": [{"type": "Canvas", "fields": {"sortingOrder": 5}}]}])", "Other"),
+            nullptr);
+  auto order = [&] {
+    std::vector<std::string> names;
+    for (const auto& s : Ui().Layout().Surfaces()) names.push_back(s.canvas->sceneObject().Name());
+    return names;
+  };
+  const std::vector<std::string> hierarchy{"First", "Inner", "Second", "Later"};
+  EXPECT_EQ(order(), hierarchy) << "a parent before its child, the scene loaded later last";
+  Object("First").SetActive(false);
+  EXPECT_EQ(order(), (std::vector<std::string>{"Second", "Later"}));
+  Object("First").SetActive(true);
+  EXPECT_EQ(order(), hierarchy);
+  Get<engine::Canvas>("Second").SetEnabled(false);
+  Get<engine::Canvas>("Second").SetEnabled(true);
+  EXPECT_EQ(order(), hierarchy);
+}
