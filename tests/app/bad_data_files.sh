@@ -4,12 +4,7 @@
 # were (the second bad player data file beside the first), and the level stored in the good
 # entries of the preferences file survives.
 #   bad_data_files.sh PAWTRAIL DATA_DIR
-set -eu
-game=$1
-dir=$2
-rm -rf "$dir"
-mkdir -p "$dir"
-fail() { echo "bad_data_files: $*"; exit 1; }
+. "$(dirname "$0")/common.sh"
 brackets() { head -c "$1" /dev/zero | tr '\0' "$2"; }
 
 # The crash of old: a value nested 60,000 deep, then another key.

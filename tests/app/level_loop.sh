@@ -3,13 +3,8 @@
 # menu, level 0 won with the debug key W, the win popup, the yard with its toy lesson, level 1;
 # then a second start on the same data folder begins at level 1 with the saved dogs kept.
 #   level_loop.sh PAWTRAIL INPUT_SCRIPT DATA_DIR
-set -eu
-game=$1
+. "$(dirname "$0")/common.sh"
 script=$2
-dir=$3
-rm -rf "$dir"
-mkdir -p "$dir"
-fail() { echo "level_loop: $*"; exit 1; }
 
 "$game" --headless --frames 1020 --dt 0.0166 --now 1700000000 --data-dir "$dir" --input "$script" >"$dir/run1.log" 2>&1 ||
   fail "first run exited with $?"

@@ -6,13 +6,8 @@
 # the run stopped, and its own recording must equal the one it played. A replay file with a bad
 # line is refused before the run starts.
 #   replay.sh PAWTRAIL INPUT_SCRIPT DIR
-set -eu
-game=$1
+. "$(dirname "$0")/common.sh"
 script=$2
-dir=$3
-rm -rf "$dir"
-mkdir -p "$dir"
-fail() { echo "replay: $*"; exit 1; }
 run() {  # run NAME ARGS...: plays in $dir/data, then keeps the data folder as $dir/NAME
   name=$1
   shift

@@ -2,13 +2,9 @@
 # A window run timed by the clock (no --dt) records its frame times with its input, so replaying
 # the recording headless gives the same log and data files byte for byte.
 #   replay_window.sh PAWTRAIL INPUT_SCRIPT DIR
-set -eu
-game=$1
+. "$(dirname "$0")/common.sh"
 script=$2
-dir=$3
-rm -rf "$dir"
 mkdir -p "$dir/window" "$dir/headless"
-fail() { echo "replay_window: $*"; exit 1; }
 
 "$game" --frames 100 --now 1700000000 --data-dir "$dir/window" --input "$script" --record "$dir/recording.jsonl" \
   >"$dir/window/log" 2>&1 || fail "the window run exited with $?"
