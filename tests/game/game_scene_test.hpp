@@ -13,6 +13,7 @@
 #include "framework/levels/level_loader_system_base.hpp"
 #include "framework/ui/ui_system.hpp"
 #include "game/rules/game_system.hpp"
+#include "game/screens/ui_main_menu.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace testing_support {
@@ -50,6 +51,16 @@ class GameSceneTest : public EngineTest {
     for (engine::Button* b : panel.sceneObject().GetComponentsInChildren<engine::Button>(true))
       if (b->sceneObject().Name() == name) return b;
     return nullptr;
+  }
+
+  // Plays `level` from the start menu's button, in frames of 0.1 s, until its goal popup is up.
+  void StartLevelFromTheMenu(int level) {
+    frameTime = 0.1f;
+    progression->SetCurrentLevel(level);
+    ui->Open<UI_MainMenu>();
+    StepFrames(2);
+    FindButton(*ui->Get<UI_MainMenu>(), "StartButton")->Click();
+    StepFrames(60);
   }
 
   // Presses and releases a key over the next two frames (the press is seen in the first).

@@ -14,7 +14,6 @@
 #include "game/screens/ui_exit_confirmation.hpp"
 #include "game/screens/ui_goal_popup.hpp"
 #include "game/screens/ui_hud.hpp"
-#include "game/screens/ui_main_menu.hpp"
 #include "game/screens/ui_number.hpp"
 #include "tests/game/game_scene_test.hpp"
 
@@ -145,12 +144,7 @@ TEST_F(HudTest, EscapeOrALostFocusDuringPlayAsksBeforeLeaving) {
 // Space holds the dogs and the arrows steer: on a walk no key may press the back button, the one
 // button shown, nor put the focus on it. The goal popup before it is still pressed with the keys.
 TEST_F(HudTest, TheKeysOfPlayNeverReachTheBackButton) {
-  frameTime = 0.1f;
-  progression->SetCurrentLevel(2);
-  ui->Open<UI_MainMenu>();
-  StepFrames(2);
-  FindButton(*ui->Get<UI_MainMenu>(), "StartButton")->Click();
-  StepFrames(60);
+  StartLevelFromTheMenu(2);
   ASSERT_TRUE(ui->IsPanelOpened<UI_GoalPopup>());
   for (int i = 0; i < 2; ++i) {  // the first press shows the ring, the second presses
     TapKey(engine::Key::Return);

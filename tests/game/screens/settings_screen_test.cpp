@@ -146,12 +146,7 @@ TEST_F(SettingsScreenTest, APointerPressHidesTheFocusRing) {
 }
 
 TEST_F(SettingsScreenTest, EscapeAsksToLeaveTheWalkAndEscapeAgainStays) {
-  frameTime = 0.1f;
-  progression->SetCurrentLevel(2);
-  ui->Open<UI_MainMenu>();
-  StepFrames(2);
-  FindButton(*ui->Get<UI_MainMenu>(), "StartButton")->Click();
-  StepFrames(60);
+  StartLevelFromTheMenu(2);
   while (ui->OpenPanelCount() > 0) ui->Close();  // the goal popup
   game->SetIsPaused(false);
   StepFrames(2);
