@@ -4,6 +4,7 @@
 #include <fstream>
 #include <random>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/platform/data_folder.hpp"
 #include "engine/platform/preferences.hpp"
 #include "engine/platform/wall_clock.hpp"
@@ -18,6 +19,13 @@ std::string MakeTempDir(const std::string& label) {
   fs::remove_all(p);
   fs::create_directories(p);
   return p.string();
+}
+
+engine::SceneObject* FindBelow(engine::SceneObject& root, const std::string& name) {
+  if (root.Name() == name) return &root;
+  for (auto& child : root.Children())
+    if (engine::SceneObject* found = FindBelow(*child, name)) return found;
+  return nullptr;
 }
 
 void EngineTest::SetUp() {

@@ -14,6 +14,10 @@ namespace testing_support {
 // A fresh, empty data folder below the system's temporary folder.
 std::string MakeTempDir(const std::string& label);
 
+// The object of this name in `root`'s tree, inactive ones too (the engine's lookups skip those),
+// or null.
+engine::SceneObject* FindBelow(engine::SceneObject& root, const std::string& name);
+
 class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override;

@@ -46,20 +46,11 @@ engine::Scene* UiTest::LoadObjects(const std::string& objectsJson, const std::st
   return engine->LoadSceneNow(name);
 }
 
-namespace {
-engine::SceneObject* FindDeep(engine::SceneObject& o, const std::string& name) {
-  if (o.Name() == name) return &o;
-  for (auto& c : o.Children())
-    if (auto* found = FindDeep(*c, name)) return found;
-  return nullptr;
-}
-}  // namespace
-
 // Inactive objects too, unlike the engine's lookups.
 engine::SceneObject& UiTest::Object(const std::string& name) {
   engine::SceneObject* o = nullptr;
   engine->ForEachLoadedRoot([&](engine::SceneObject& root) {
-    if (!o) o = FindDeep(root, name);
+    if (!o) o = FindBelow(root, name);
   });
   if (!o) ADD_FAILURE() << "no object named " << name;
   return o ? *o : *engine->CreateObject("missing " + name);

@@ -28,13 +28,6 @@ using Tessel::ServiceLocator;
 
 namespace {
 
-engine::SceneObject* FindDeep(engine::SceneObject& o, const std::string& name) {
-  if (o.Name() == name) return &o;
-  for (auto& c : o.Children())
-    if (auto* found = FindDeep(*c, name)) return found;
-  return nullptr;
-}
-
 class DebugOptionsTest : public testing_support::EngineTest {
  protected:
   void SetUp() override {
@@ -64,7 +57,7 @@ class DebugOptionsTest : public testing_support::EngineTest {
   }
 
   engine::SceneObject& Part(const std::string& name) {
-    engine::SceneObject* o = FindDeep(panel->sceneObject(), name);
+    engine::SceneObject* o = testing_support::FindBelow(panel->sceneObject(), name);
     EXPECT_NE(o, nullptr) << name;
     return o ? *o : *engine->CreateObject("missing");
   }

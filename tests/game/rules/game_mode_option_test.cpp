@@ -12,18 +12,11 @@ using game_world::GameWorldTest;
 
 namespace {
 
-engine::SceneObject* FindDeep(engine::SceneObject& root, const std::string& name) {
-  if (root.Name() == name) return &root;
-  for (auto& child : root.Children())
-    if (engine::SceneObject* found = FindDeep(*child, name)) return found;
-  return nullptr;
-}
-
 class GameModeOptionTest : public GameWorldTest {
  protected:
   engine::SceneObject& Part(const std::string& name) {
     auto* panel = engine->FindObjectOfType<Tessel::DebugOptionsPanel>();
-    engine::SceneObject* o = panel ? FindDeep(panel->sceneObject(), name) : nullptr;
+    engine::SceneObject* o = panel ? testing_support::FindBelow(panel->sceneObject(), name) : nullptr;
     EXPECT_NE(o, nullptr) << name;
     return o ? *o : *engine->CreateObject("missing");
   }
