@@ -51,22 +51,15 @@ void EngineTest::StepFrames(int frames) {
 }
 
 engine::EngineOptions ContentFolderEngineTest::Options() {
-  root = MakeTempDir("content");
+  content.emplace("content");
+  root = content->Path();
   WriteContent();
-  engine::EngineOptions o;
-  o.contentDir = root;
-  return o;
+  return content->Options();
 }
 
 void ContentFolderEngineTest::TearDown() {
   EngineTest::TearDown();
-  std::filesystem::remove_all(root);
-}
-
-void ContentFolderEngineTest::Write(const std::string& relativePath, const std::string& text) {
-  const auto path = std::filesystem::path(root) / relativePath;
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream(path) << text;
+  content.reset();
 }
 
 engine::Scene* EngineTest::MakeScene(const std::string& name) { return engine->CreateScene(name); }

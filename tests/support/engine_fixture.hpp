@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/engine.hpp"
 #include "engine/core/log.hpp"
+#include "tests/support/test_content_folder.hpp"
 
 namespace testing_support {
 
@@ -44,9 +46,10 @@ class ContentFolderEngineTest : public EngineTest {
   void TearDown() override;
   virtual void WriteContent() {}
   // Writes `text` to `relativePath` below the content folder, making its folders.
-  void Write(const std::string& relativePath, const std::string& text);
+  void Write(const std::string& relativePath, const std::string& text) { content->Write(relativePath, text); }
 
-  std::string root;
+  std::optional<TestContentFolder> content;
+  std::string root;  // its path
 };
 
 }  // namespace testing_support

@@ -1,22 +1,14 @@
 #include "tests/engine/ui/ui_fixture.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/ui/rect_transform.hpp"
 
 namespace testing_support {
 
-namespace fs = std::filesystem;
-
 engine::EngineOptions UiTest::Options() {
-  contentRoot = MakeTempDir("ui-content");
-  const fs::path real = engine::DefaultContentDir();
-  fs::copy_file(real / "ProjectSettings.json", fs::path(contentRoot) / "ProjectSettings.json");
-  fs::create_directory_symlink(real / "fonts", fs::path(contentRoot) / "fonts");
-  engine::EngineOptions o;
-  o.contentDir = contentRoot;
-  return o;
+  content.emplace("ui-content");
+  content->TakeFromProject("ProjectSettings.json");
+  content->TakeFromProject("fonts");
+  return content->Options();
 }
 
 void UiTest::SetUp() {
@@ -31,15 +23,10 @@ void UiTest::SetScreen(float width, float height) {
 
 void UiTest::TearDown() {
   EngineTest::TearDown();
-  std::error_code ec;
-  fs::remove_all(contentRoot, ec);
+  content.reset();
 }
 
-void UiTest::WriteContent(const std::string& rel, const std::string& text) {
-  fs::path p = fs::path(contentRoot) / rel;
-  fs::create_directories(p.parent_path());
-  std::ofstream(p) << text;
-}
+void UiTest::WriteContent(const std::string& rel, const std::string& text) { content->Write(rel, text); }
 
 engine::Scene* UiTest::LoadObjects(const std::string& objectsJson, const std::string& name) {
   WriteContent("scenes/" + name + ".json", "{\"objects\": " + objectsJson + "}");

@@ -1,12 +1,14 @@
 #pragma once
 // Boots a headless engine on a content folder of the test's own (the real project settings and
 // fonts, plus scenes the test writes), for interface tests.
+#include <optional>
 #include <string>
 
 #include "engine/core/content.hpp"
 #include "engine/render/renderer.hpp"
 #include "engine/ui/ui.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/test_content_folder.hpp"
 
 namespace testing_support {
 
@@ -36,7 +38,7 @@ class UiTest : public EngineTest {
   }
   engine::Vec2 CenterOf(const std::string& objectName);
 
-  std::string contentRoot;
+  std::optional<TestContentFolder> content;
   engine::Renderer* renderer = nullptr;
 };
 

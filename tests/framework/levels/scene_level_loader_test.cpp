@@ -2,14 +2,14 @@
 // notifications of a load and an unload through the real scene loading.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 #include <set>
 
 #include "engine/core/content.hpp"
 #include "engine/core/random.hpp"
 #include "framework/levels/scene_level_loader_system.hpp"
 #include "tests/framework/core/framework_fixture.hpp"
+#include "tests/support/test_content_folder.hpp"
 
 using framework_testing::Journal;
 using Tessel::LoopType;
@@ -19,20 +19,14 @@ using V = std::vector<std::string>;
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class SceneLoader : public framework_testing::FrameworkTest {
  protected:
   engine::EngineOptions Options() override {
-    contentRoot = testing_support::MakeTempDir("scene-levels");
-    fs::copy_file(fs::path(engine::DefaultContentDir()) / "ProjectSettings.json", fs::path(contentRoot) / "ProjectSettings.json");
-    fs::create_directories(fs::path(contentRoot) / "scenes");
-    for (const char* name : {"LevelA", "LevelB", "LevelC", "LevelD", "LevelE"})
-      std::ofstream(fs::path(contentRoot) / "scenes" / (std::string(name) + ".json"))
-          << R"({"objects": [{"name": ")" << name << R"(Root", "tag": "Level"}]})";
-    engine::EngineOptions o;
-    o.contentDir = contentRoot;
-    return o;
+    content.emplace("scene-levels");
+    content->TakeFromProject("ProjectSettings.json");
+    for (const std::string name : {"LevelA", "LevelB", "LevelC", "LevelD", "LevelE"})
+      content->Write("scenes/" + name + ".json", R"({"objects": [{"name": ")" + name + R"(Root", "tag": "Level"}]})");
+    return content->Options();
   }
   void SetUp() override {
     FrameworkTest::SetUp();
@@ -44,8 +38,7 @@ class SceneLoader : public framework_testing::FrameworkTest {
   }
   void TearDown() override {
     FrameworkTest::TearDown();
-    std::error_code ec;
-    fs::remove_all(contentRoot, ec);
+    content.reset();
   }
   static std::string Stamp(const std::string& what) { return std::to_string(engine::Time::FrameCount()) + " " + what; }
   void UseScenes(int count, LoopType loop) {
@@ -64,7 +57,7 @@ class SceneLoader : public framework_testing::FrameworkTest {
     return root ? root->Name() : "none";
   }
 
-  std::string contentRoot;
+  std::optional<testing_support::TestContentFolder> content;
   SceneLevelLoaderSystem* loader = nullptr;
 };
 

@@ -15,6 +15,7 @@
 #include "game/rules/level_generator.hpp"
 #include "game/rules/level_section.hpp"
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/test_content_folder.hpp"
 
 using V = std::vector<std::string>;
 using engine::Json;
@@ -41,8 +42,8 @@ Json Section(float half, int difficulty = 0) {
 
 class Generator : public testing_support::EngineTest {
  protected:
-  Generator() : contentDir(testing_support::MakeTempDir("course-content")) {
-    std::filesystem::copy_file(engine::DefaultContentDir() + "/ProjectSettings.json", contentDir + "/ProjectSettings.json");
+  Generator() {
+    content.TakeFromProject("ProjectSettings.json");
     Write("Resources/T/Start.json", Section(5));
     Write("Resources/T/End.json", Section(8));
     Write("Resources/T/ParkA.json", Section(10));
@@ -50,24 +51,12 @@ class Generator : public testing_support::EngineTest {
     Write("Resources/T/RoadA.json", Section(4));
     Write("Resources/T/RoadB.json", Section(3));
   }
-  ~Generator() override {
-    std::error_code ec;
-    std::filesystem::remove_all(contentDir, ec);
-  }
-  engine::EngineOptions Options() override {
-    engine::EngineOptions options;
-    options.contentDir = contentDir;
-    return options;
-  }
+  engine::EngineOptions Options() override { return content.Options(); }
   void SetUp() override {
     EngineTest::SetUp();
     MakeScene();
   }
-  void Write(const std::string& relative, const Json& json) {
-    std::filesystem::path path = std::filesystem::path(contentDir) / relative;
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream(path) << json.dump(1);
-  }
+  void Write(const std::string& relative, const Json& json) { content.Write(relative, json.dump(1)); }
   static Json Refs(std::initializer_list<const char*> paths) {
     Json list = Json::array();
     for (const char* p : paths) list.push_back({{"template", p}});
@@ -90,7 +79,7 @@ class Generator : public testing_support::EngineTest {
     return engine->Instantiate(*tmpl)->GetComponent<LevelGenerator>();
   }
 
-  std::string contentDir;
+  testing_support::TestContentFolder content{"course-content"};
 };
 
 TEST_F(Generator, SectionsFollowEachOtherByTheirHalfLengths) {
