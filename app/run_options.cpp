@@ -105,6 +105,12 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       out = args[++i];
       return true;
     };
+    // A value that may not be empty; `what` says what it names.
+    auto text = [&](std::string& out, const char* what) -> bool {
+      if (!value(out)) return false;
+      if (out.empty()) error = a + " needs " + what;
+      return !out.empty();
+    };
     std::string v;
     int64_t n = 0;
     float f = 0;
@@ -115,12 +121,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--log-events") {
       o.logEvents = true;
     } else if (a == "--audio-out") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--audio-out needs a file name";
-        return std::nullopt;
-      }
-      o.audioOut = v;
+      if (!text(o.audioOut, "a file name")) return std::nullopt;
     } else if (a == "--camera-z") {
       if (!value(v)) return std::nullopt;
       if (!ParseFloat(v, f) || !(f > -10000.0f && f < 10000.0f)) {
@@ -157,12 +158,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       }
       o.dt = f;
     } else if (a == "--data-dir") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--data-dir needs a folder";
-        return std::nullopt;
-      }
-      o.dataDir = v;
+      if (!text(o.dataDir, "a folder")) return std::nullopt;
     } else if (a == "--now") {
       if (!value(v)) return std::nullopt;
       if (!ParseInt64(v, n) || n < 0) {
@@ -185,40 +181,15 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
       }
       o.seed = static_cast<int32_t>(n);
     } else if (a == "--input") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--input needs an input script file";
-        return std::nullopt;
-      }
-      o.inputScript = v;
+      if (!text(o.inputScript, "an input script file")) return std::nullopt;
     } else if (a == "--record" || a == "--replay") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = a + " needs a file";
-        return std::nullopt;
-      }
-      (a == "--record" ? o.record : o.replay) = v;
+      if (!text(a == "--record" ? o.record : o.replay, "a file")) return std::nullopt;
     } else if (a == "--scene") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--scene needs a scene name";
-        return std::nullopt;
-      }
-      o.scene = v;
+      if (!text(o.scene, "a scene name")) return std::nullopt;
     } else if (a == "--screen") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--screen needs a screen name";
-        return std::nullopt;
-      }
-      o.screen = v;
+      if (!text(o.screen, "a screen name")) return std::nullopt;
     } else if (a == "--screenshot") {
-      if (!value(v)) return std::nullopt;
-      if (v.empty()) {
-        error = "--screenshot needs a file name";
-        return std::nullopt;
-      }
-      o.screenshot = v;
+      if (!text(o.screenshot, "a file name")) return std::nullopt;
     } else {
       error = "unknown option \"" + a + "\"";
       return std::nullopt;
