@@ -55,7 +55,9 @@ const char* HelpText() {
          "  --screen NAME       open this screen over the level once it is in\n"
          "  --autoplay          the bot plays, through touches on the joystick and the screens' buttons\n"
          "  --levels A..B       play levels A to B in order, one line each and a summary on standard output;\n"
-         "                      exit status 0 only when every one was won\n";
+         "                      exit status 0 only when every one was won\n"
+         "  --audio-out FILE    write every sample the run mixed to a WAV file at the end (also headless)\n"
+         "  --log-events        log every event the game sends on its event bus, with its frame\n";
 }
 
 namespace {

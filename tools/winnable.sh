@@ -5,7 +5,8 @@
 #   tools/winnable.sh 0..19      a range
 # Each slice is its own process on its own data folder, starting at its first level. Exit status
 # 1 when any level was lost (or a slice did not finish), 0 when all were won.
-# PAWTRAIL (default build/app/pawtrail) names the game to run; JOBS the number of slices.
+# PAWTRAIL names the game to run (default: build/app/pawtrail, brought up to date first); JOBS the
+# number of slices.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 range=${1:-0..999}
@@ -15,7 +16,8 @@ if ! [[ $range =~ ^([0-9]+)\.\.([0-9]+)$ ]] || ((BASH_REMATCH[2] < BASH_REMATCH[
 fi
 first=${BASH_REMATCH[1]} last=${BASH_REMATCH[2]}
 game=${PAWTRAIL:-build/app/pawtrail}
-if [ ! -x "$game" ]; then
+# A binary older than the sources would play yesterday's game.
+if [ -z "${PAWTRAIL:-}" ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
   cmake --build build --target pawtrail >/dev/null
 fi
