@@ -18,24 +18,13 @@ case "${1:-}" in
   *) echo "usage: tools/web.sh [--serve [PORT] | --test]" >&2; exit 2 ;;
 esac
 
-sudo_cmd=()
-[ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
 packages=(emscripten dpkg-dev nlohmann-json3-dev libstb-dev brotli)
-[ "$mode" = test ] && packages+=(chromium npm)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-# A machine with Node.js from elsewhere already has npm with it; Debian's npm would clash.
-if [[ " ${missing[*]} " == *" npm "* ]] && command -v npm >/dev/null; then
-  missing=("${missing[@]/npm}")
+if [ "$mode" = test ]; then
+  packages+=(chromium)
+  # A machine with Node.js from elsewhere already has npm with it; Debian's npm would clash.
+  command -v npm >/dev/null || packages+=(npm)
 fi
-missing=($(printf '%s\n' "${missing[@]}" | grep . || true))
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+tools/deps.sh --no-install-recommends "${packages[@]}"
 # Debian's Emscripten runs its JavaScript steps with the system node, which finds the packages
 # they need here.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
