@@ -32,20 +32,12 @@ void RealContentTest::SetUp() {
   SetField(*loader, "_path", "Levels/Test/");
   SetField(*loader, "_prefix", "Level");
   SetField(*loader, "_numberOfLevels", 3);
-  notes[0] = loader->OnLevelLoading.Add([this] { Note("OnLevelLoading"); });
-  notes[1] = loader->OnLevelUnloaded.Add([this] { Note("OnLevelUnloaded"); });
-  notes[2] = loader->OnLevelInstantiated.Add([this] { Note("OnLevelInstantiated"); });
-  notes[3] = loader->OnLevelLoaded.Add([this] { Note("OnLevelLoaded"); });
+  notes.emplace(*loader, [this](const std::string& what) { Note(what); });
   runner = MakeObject("Runner")->AddComponent<FrameHookRunner>();
 }
 
 void RealContentTest::TearDown() {
-  if (loader) {
-    loader->OnLevelLoading.Remove(notes[0]);
-    loader->OnLevelUnloaded.Remove(notes[1]);
-    loader->OnLevelInstantiated.Remove(notes[2]);
-    loader->OnLevelLoaded.Remove(notes[3]);
-  }
+  notes.reset();
   EngineTest::TearDown();
 }
 

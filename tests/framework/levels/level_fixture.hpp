@@ -3,6 +3,7 @@
 // notifications stamped with the frame they were raised in, and a way to act inside a frame
 // hook (phase 4), where the game's own callers ask for levels.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "framework/levels/level.hpp"
 #include "framework/levels/prefab_level_loader_system.hpp"
 #include "framework/ui/ui_system.hpp"
+#include "tests/framework/levels/loader_notes.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 namespace level_testing {
@@ -53,8 +55,7 @@ class RealContentTest : public testing_support::EngineTest {
   Tessel::UISystem* ui = nullptr;
   FrameHookRunner* runner = nullptr;
   std::vector<std::string> journal;
-  // The journal's subscriptions to the loader's four notifications, in the order above.
-  Tessel::MulticastCallback<>::Subscription notes[4] = {};
+  std::optional<LoaderNotes> notes;  // the loader's notifications into the journal
 };
 
 }  // namespace level_testing

@@ -13,6 +13,7 @@
 #include "game/rules/game_system.hpp"
 #include "game/rules/level_generator.hpp"
 #include "game/rules/trail_level_loader_system.hpp"
+#include "tests/framework/levels/loader_notes.hpp"
 #include "tests/support/engine_fixture.hpp"
 
 using V = std::vector<std::string>;
@@ -29,25 +30,18 @@ class TrailLoader : public testing_support::EngineTest {
     ASSERT_NE(loader, nullptr);
     ASSERT_EQ(Tessel::ServiceLocator::GetSystem<Tessel::LevelLoaderSystemBase>(), loader) << "the game's loader";
     ui = Tessel::ServiceLocator::GetSystem<Tessel::UISystem>();
-    notes[0] = loader->OnLevelLoading.Add([this] { Note("OnLevelLoading"); });
-    notes[1] = loader->OnLevelUnloaded.Add([this] { Note("OnLevelUnloaded"); });
-    notes[2] = loader->OnLevelInstantiated.Add([this] {
-      Note("OnLevelInstantiated");
+    notes.emplace(*loader, [this](const std::string& what) {
+      Note(what);
+      if (what != "OnLevelInstantiated") return;
       // The course is there when the level is announced, and it is the only level.
       levelRoots = static_cast<int>(engine->FindAllWithTag("Level").size());
       auto* root = engine->FindWithTag("Level");
       auto* generator = root ? root->GetComponentInChildren<LevelGenerator>() : nullptr;
       sections = generator ? static_cast<int>(generator->PlacedSections().size()) : 0;
     });
-    notes[3] = loader->OnLevelLoaded.Add([this] { Note("OnLevelLoaded"); });
   }
   void TearDown() override {
-    if (loader) {
-      loader->OnLevelLoading.Remove(notes[0]);
-      loader->OnLevelUnloaded.Remove(notes[1]);
-      loader->OnLevelInstantiated.Remove(notes[2]);
-      loader->OnLevelLoaded.Remove(notes[3]);
-    }
+    notes.reset();
     EngineTest::TearDown();
   }
   int Frame() const { return static_cast<int>(engine::Time::FrameCount()); }
@@ -71,7 +65,7 @@ class TrailLoader : public testing_support::EngineTest {
 
   TrailLevelLoaderSystem* loader = nullptr;
   Tessel::UISystem* ui = nullptr;
-  Tessel::MulticastCallback<>::Subscription notes[4] = {};
+  std::optional<level_testing::LoaderNotes> notes;
   V journal;
   int first = 0;
   int levelRoots = -1;
