@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 
 namespace app {
@@ -116,6 +117,13 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     std::string v;
     int64_t n = 0;
     float f = 0;
+    // A whole number from `min` to `max` into `n`; `what` says what it counts.
+    auto whole = [&](int64_t min, int64_t max, const char* what) -> bool {
+      if (!value(v)) return false;
+      if (ParseInt64(v, n) && n >= min && n <= max) return true;
+      error = a + " takes " + what + ", not \"" + v + "\"";
+      return false;
+    };
     if (a == "--headless") {
       o.headless = true;
     } else if (a == "--print-course") {
@@ -146,11 +154,7 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--frames") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt64(v, n) || n < 0 || n > 100000000) {
-        error = "--frames takes a whole number of frames, not \"" + v + "\"";
-        return std::nullopt;
-      }
+      if (!whole(0, 100000000, "a whole number of frames")) return std::nullopt;
       o.frames = static_cast<int>(n);
     } else if (a == "--dt") {
       if (!value(v)) return std::nullopt;
@@ -162,25 +166,13 @@ std::optional<RunOptions> ParseRunOptions(const std::vector<std::string>& args, 
     } else if (a == "--data-dir") {
       if (!text(o.dataDir, "a folder")) return std::nullopt;
     } else if (a == "--now") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt64(v, n) || n < 0) {
-        error = "--now takes Unix seconds, not \"" + v + "\"";
-        return std::nullopt;
-      }
+      if (!whole(0, INT64_MAX, "Unix seconds")) return std::nullopt;
       o.now = n;
     } else if (a == "--level") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt64(v, n) || n < 0 || n > 1000000) {
-        error = "--level takes a level number from 0, not \"" + v + "\"";
-        return std::nullopt;
-      }
+      if (!whole(0, 1000000, "a level number from 0")) return std::nullopt;
       o.level = static_cast<int>(n);
     } else if (a == "--seed") {
-      if (!value(v)) return std::nullopt;
-      if (!ParseInt64(v, n) || n < INT32_MIN || n > INT32_MAX) {
-        error = "--seed takes a 32-bit integer, not \"" + v + "\"";
-        return std::nullopt;
-      }
+      if (!whole(INT32_MIN, INT32_MAX, "a 32-bit integer")) return std::nullopt;
       o.seed = static_cast<int32_t>(n);
     } else if (a == "--input") {
       if (!text(o.inputScript, "an input script file")) return std::nullopt;
