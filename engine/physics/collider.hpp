@@ -68,6 +68,10 @@ class Collider : public Component {
   Vec3 _builtLocalPosition;
   Quat _builtLocalRotation;
   int _builtLayer = 0;
+  // The object's world scale as last read, and the transform stamp it was read at.
+  Vec3 _scale;
+  uint64_t _scaleStamp = 0;
+  bool _scaleKnown = false;
 };
 
 }  // namespace engine

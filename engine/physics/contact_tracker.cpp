@@ -24,6 +24,7 @@ bool DestroyPending(const SceneObject& o) {
 
 bool Receives(const Component& c) { return c.IsActiveAndEnabled() && !DestroyPending(c.sceneObject()); }
 
+
 }  // namespace
 
 RepeatedHook ContactTracker::HookOf(const Event& ev) {
@@ -33,6 +34,32 @@ RepeatedHook ContactTracker::HookOf(const Event& ev) {
 }
 
 ContactTracker::Key ContactTracker::KeyOf(const Touch& t) { return {t.a->_sequence, t.b->_sequence}; }
+
+bool ContactTracker::NoneMayHearStay(const SceneObject& o) const {
+  const auto& comps = o.Components();
+  return std::none_of(comps.begin(), comps.end(), [&](const auto& c) {
+    return c->MayImplement(RepeatedHook::ContactStay) && !_stayLeftOut.contains(typeid(*c));
+  });
+}
+
+// False when neither the collider's object nor its body's may answer a stay: delivering it
+// would call nothing.
+bool ContactTracker::HearsStay(Pair& pair, bool sideA) const {
+  const Collider* self = (sideA ? pair.a : pair.b).Get();
+  if (!self) return true;
+  const SceneObject& own = self->sceneObject();
+  const Rigidbody* body = self->_attached.Get();
+  const SceneObject* rider = body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
+  Quiet& q = pair.quiet[sideA ? 0 : 1];
+  const ObjectHandle riderHandle = rider ? rider->Handle() : ObjectHandle{};
+  const uint32_t riderVersion = rider ? rider->ComponentsVersion() : 0;
+  if (q.known && q.own == own.Handle() && q.ownVersion == own.ComponentsVersion() && q.body == riderHandle &&
+      q.bodyVersion == riderVersion)
+    return false;
+  q.known = NoneMayHearStay(own) && (!rider || NoneMayHearStay(*rider));
+  if (q.known) q = {own.Handle(), riderHandle, own.ComponentsVersion(), riderVersion, true};
+  return !q.known;
+}
 
 ContactTracker::Pair* ContactTracker::Find(const Key& key) {
   auto it = std::lower_bound(_pairs.begin(), _pairs.end(), key, [](const Pair& p, const Key& k) { return p.key < k; });
@@ -77,8 +104,11 @@ void ContactTracker::Update() {
       const Touch& t = _touches[j++];
       Pair& p = _pairs[i++];
       if (p.trigger == t.trigger) {
+        // Both sides are asked, so that each keeps its answer for the next step.
+        const bool heardByA = !t.trigger && HearsStay(p, true);
+        const bool heardByB = !t.trigger && HearsStay(p, false);
         _nextPairs.push_back(p);
-        if (!t.trigger) _events.push_back({Phase::Stay, p, &t});
+        if (heardByA || heardByB) _events.push_back({Phase::Stay, p, &t});
       } else {
         _events.push_back({Phase::End, p, nullptr});
         begin(t);
@@ -162,7 +192,12 @@ bool ContactTracker::CallOn(SceneObject& receiver, const Event& ev, bool toA, Co
         contact.relativeVelocity = t->relativeVelocity * sign;
       }
       if (ev.phase == Phase::Begin) c->OnContactBegin(contact);
-      if (ev.phase == Phase::Stay) c->OnContactStay(contact);
+      if (ev.phase == Phase::Stay) {
+        const std::type_index type = typeid(*c);
+        c->OnContactStay(contact);
+        if (Component* alive = (n > kLocal ? many[i] : local[i]).Get(); alive && !alive->MayImplement(hook))
+          _stayLeftOut.insert(type);
+      }
       if (ev.phase == Phase::End) c->OnContactEnd(contact);
     }
     if (!Object::Resolve(selfHandle) || !Object::Resolve(otherHandle)) return false;

@@ -12,6 +12,8 @@
 #include <array>
 #include <compare>
 #include <cstdint>
+#include <typeindex>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -51,11 +53,19 @@ class ContactTracker {
     uint64_t a = 0, b = 0;  // registration numbers of the two colliders, a < b
     auto operator<=>(const Key&) const = default;
   };
+  // A side of a pair where nothing may hear a stay, as of these component lists: its stays can
+  // be left out until one of the lists changes (a class found to have no such hook never gains one).
+  struct Quiet {
+    ObjectHandle own, body;
+    uint32_t ownVersion = 0, bodyVersion = 0;
+    bool known = false;
+  };
   struct Pair {
     Key key;
     Ref<Collider> a, b;
     bool trigger = false;
     bool notifiedA = false, notifiedB = false;  // that side got its begin
+    std::array<Quiet, 2> quiet{};
   };
   enum class Phase : uint8_t { Begin, Stay, End };
   struct Event {
@@ -67,6 +77,8 @@ class ContactTracker {
   static Key KeyOf(const Touch& t);
   static RepeatedHook HookOf(const Event& event);
   Pair* Find(const Key& key);
+  bool HearsStay(Pair& pair, bool sideA) const;
+  bool NoneMayHearStay(const SceneObject& o) const;
   void Deliver(const Event& event);
   void Notify(const Event& event, bool toA);
   bool CallOn(SceneObject& receiver, const Event& event, bool toA, Collider& self, Collider& other);
@@ -77,6 +89,8 @@ class ContactTracker {
   std::vector<Pair> _pairs;  // touching now, sorted by key
   std::vector<Pair> _nextPairs;
   std::vector<Event> _events;
+  // Classes whose stay hook was found to be the default one.
+  std::unordered_set<std::type_index> _stayLeftOut;
 };
 
 }  // namespace engine

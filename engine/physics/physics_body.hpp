@@ -67,9 +67,8 @@ class PhysicsBody {
   // its transform), to notice code moving the object.
   Vec3 syncedPosition;
   Quat syncedRotation;
-  // For a static or trigger body: the transform stamp and collider centre its synced frame was
-  // derived from (frameKnown false: derive it again).
-  uint64_t syncedStamp = 0;
+  // For a static or trigger body: the collider centre its synced frame was derived from
+  // (frameKnown false: derive it again).
   Vec3 syncedCenter;
   bool frameKnown = false;
 

@@ -336,6 +336,8 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
   const bool rigid = IsRigid(b.kind);
   const Transform* frame = rigid ? &b.rigidbody->transform() : nullptr;
   bool rebuild = rigid && b.rigidbody->isKinematic != (b.kind == Kind::Kinematic);
+  // Whether anything up the chain of a static or trigger collider's transforms changed.
+  bool moved = false;
   for (Collider* c : b.colliders) {
     if (c->isTrigger != (b.kind == Kind::Trigger)) {
       _scratchColliders.push_back(c);
@@ -343,7 +345,12 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
     }
     if (rebuild) continue;
     const Transform& t = c->transform();
-    const Vec3 scale = t.LossyScale();
+    if (!c->_scaleKnown || t.ChangedSince(c->_scaleStamp)) {
+      c->_scale = t.LossyScale();
+      c->_scaleStamp = Transform::Stamp();
+      c->_scaleKnown = moved = true;
+    }
+    const Vec3& scale = c->_scale;
     const ColliderShape s = c->Shape(scale);
     if (s != c->_builtShape || c->sceneObject().Layer() != c->_builtLayer) {
       rebuild = true;
@@ -411,13 +418,13 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
     case Kind::Static:
     case Kind::Trigger: {
       const Collider& c = *b.colliders.front();
-      // Nothing up its chain of transforms changed and its centre is the same: the frame is the
-      // one synced (most static geometry never moves).
-      if (b.frameKnown && c.center == b.syncedCenter && !c.transform().ChangedSince(b.syncedStamp)) break;
+      // Nothing up its chain of transforms changed since its scale was read (a move is taken over
+      // at the step that notices it) and its centre is the same: the frame is the one synced (most
+      // static geometry never moves).
+      if (b.frameKnown && !moved && c.center == b.syncedCenter) break;
       Vec3 p;
       Quat q;
       c.SolidFrame(c._builtShape, p, q);
-      b.syncedStamp = Transform::Stamp();
       b.syncedCenter = c.center;
       b.frameKnown = true;
       if (p != b.syncedPosition || q != b.syncedRotation) {

@@ -76,6 +76,32 @@ TEST_F(ContactTest, BodyPushedThroughAnotherGetsBeginStayStayEnd) {
   EXPECT_GT(postLog->entries[1].relativeVelocity.x, 4.9f) << "the gate moves at 5 units per second";
 }
 
+// Stays that nothing can hear are left out; whoever comes to listen later hears the next one.
+TEST_F(ContactTest, AStayHookJoiningATouchingPairHearsTheNextStep) {
+  struct Quiet : engine::Component {};  // answers no contact hook
+  Ground();
+  SceneObject* box = Cube("Box", {0, 0.5f, 0});
+  box->AddComponent<Quiet>();
+  StepFrames(30);
+  ASSERT_EQ(World().TouchingPairCount(), 1u);
+  auto* late = box->AddComponent<ContactLog>();
+  StepFrames(3);
+  EXPECT_EQ(late->Sequence(), (V{"Stay*"}));
+  EXPECT_EQ(late->Count("Stay"), 3);
+
+  // A listener on the body's object hears a child collider's stays as well.
+  SceneObject* walker = Cube("Walker", {5, 0.5f, 0});
+  walker->GetComponent<engine::BoxCollider>()->SetEnabled(false);
+  auto* foot = MakeObject("Foot");
+  foot->transform().SetParent(&walker->transform(), false);
+  foot->AddComponent<engine::BoxCollider>();
+  foot->AddComponent<Quiet>();
+  StepFrames(30);
+  auto* rider = walker->AddComponent<ContactLog>();
+  StepFrames(2);
+  EXPECT_EQ(rider->Count("Stay"), 2);
+}
+
 TEST_F(ContactTest, LayerMatrixOfTheProjectSettingsStopsContacts) {
   const engine::CollisionMatrix& m = World().Matrix();
   EXPECT_TRUE(m.Collides(Layer("Boundary"), Layer("Player")));
