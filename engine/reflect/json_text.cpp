@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 
+#include "engine/reflect/json_reader.hpp"
+
 namespace engine {
 namespace {
 
@@ -124,6 +126,9 @@ std::optional<std::pair<std::string, std::string>> FirstUnwritable(const Json& v
 }  // namespace
 
 Json ParseJson(std::string_view text, const std::string& file) {
+  // Well-formed text, all our content, takes the quick reader; the rest goes to the library for
+  // its findings.
+  if (Json quick; ReadWellFormedJson(text, quick)) return quick;
   if (auto problem = ScanForProblem(text))
     throw ContentError(file, "", "malformed JSON: " + problem->what + " at " + LineAndColumn(text, problem->offset));
   try {

@@ -1,0 +1,317 @@
+#include "engine/reflect/json_reader.hpp"
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/reflect/json_text.hpp"
+
+namespace engine {
+namespace {
+
+// One pass over the bytes with a pointer, the value built in place. The library's lexer reads a
+// character at a time through an adapter and copies every token into a buffer first, which is
+// where its time went (about 140 instructions a byte of content).
+class Reader {
+ public:
+  explicit Reader(std::string_view text) : _p(text.data()), _end(text.data() + text.size()) {}
+
+  bool Document(Json& out) {
+    SkipSpace();
+    if (!Value(out)) return false;
+    SkipSpace();
+    return _p == _end;
+  }
+
+ private:
+  void SkipSpace() {
+    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+  }
+
+  bool Value(Json& out) {
+    if (_p == _end) return false;
+    switch (*_p) {
+      case '{': return Object(out);
+      case '[': return Array(out);
+      case '"': {
+        std::string s;
+        if (!String(s)) return false;
+        out = std::move(s);
+        return true;
+      }
+      case 't': return Word("true", out, Json(true));
+      case 'f': return Word("false", out, Json(false));
+      case 'n': return Word("null", out, Json(nullptr));
+      default: return Number(out);
+    }
+  }
+
+  bool Word(std::string_view word, Json& out, Json value) {
+    if (static_cast<size_t>(_end - _p) < word.size() || std::string_view(_p, word.size()) != word) return false;
+    _p += word.size();
+    out = std::move(value);
+    return true;
+  }
+
+  bool Object(Json& out) {
+    if (++_depth > kMaxJsonDepth) return false;
+    ++_p;
+    out = Json::object();
+    auto& members = *out.get_ptr<Json::object_t*>();
+    SkipSpace();
+    if (_p != _end && *_p == '}') {
+      ++_p;
+      --_depth;
+      return true;
+    }
+    for (;;) {
+      if (_p == _end || *_p != '"') return false;
+      std::string key;
+      if (!String(key)) return false;
+      SkipSpace();
+      if (_p == _end || *_p != ':') return false;
+      ++_p;
+      SkipSpace();
+      // A key given twice keeps its first place and takes the later value, as with the library.
+      // Filling the member in place is safe: reading it touches only its own containers.
+      if (!Value(members.emplace(std::move(key), Json()).first->second)) return false;
+      SkipSpace();
+      if (_p == _end) return false;
+      if (*_p == '}') break;
+      if (*_p != ',') return false;
+      ++_p;
+      SkipSpace();
+    }
+    ++_p;
+    --_depth;
+    return true;
+  }
+
+  bool Array(Json& out) {
+    if (++_depth > kMaxJsonDepth) return false;
+    ++_p;
+    out = Json::array();
+    auto& items = *out.get_ptr<Json::array_t*>();
+    SkipSpace();
+    if (_p != _end && *_p == ']') {
+      ++_p;
+      --_depth;
+      return true;
+    }
+    for (;;) {
+      items.emplace_back();
+      if (!Value(items.back())) return false;
+      SkipSpace();
+      if (_p == _end) return false;
+      if (*_p == ']') break;
+      if (*_p != ',') return false;
+      ++_p;
+      SkipSpace();
+    }
+    ++_p;
+    --_depth;
+    return true;
+  }
+
+  static int Hex(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+  }
+
+  // Four hex digits after "\u"; -1 when they are not there.
+  int32_t CodeUnit() {
+    if (_end - _p < 4) return -1;
+    int32_t unit = 0;
+    for (int i = 0; i < 4; ++i) {
+      const int digit = Hex(_p[i]);
+      if (digit < 0) return -1;
+      unit = unit * 16 + digit;
+    }
+    _p += 4;
+    return unit;
+  }
+
+  static void AppendUtf8(std::string& s, uint32_t cp) {
+    if (cp < 0x80) {
+      s += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      s += static_cast<char>(0xC0 | (cp >> 6));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      s += static_cast<char>(0xE0 | (cp >> 12));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (cp >> 18));
+      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+
+  bool Escape(std::string& s) {
+    if (_p == _end) return false;
+    const char c = *_p++;
+    switch (c) {
+      case '"': s += '"'; return true;
+      case '\\': s += '\\'; return true;
+      case '/': s += '/'; return true;
+      case 'b': s += '\b'; return true;
+      case 'f': s += '\f'; return true;
+      case 'n': s += '\n'; return true;
+      case 'r': s += '\r'; return true;
+      case 't': s += '\t'; return true;
+      case 'u': {
+        const int32_t unit = CodeUnit();
+        if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
+        if (unit < 0xD800 || unit > 0xDBFF) {
+          AppendUtf8(s, static_cast<uint32_t>(unit));
+          return true;
+        }
+        // A high surrogate stands only before a low one.
+        if (_end - _p < 2 || _p[0] != '\\' || _p[1] != 'u') return false;
+        _p += 2;
+        const int32_t low = CodeUnit();
+        if (low < 0xDC00 || low > 0xDFFF) return false;
+        AppendUtf8(s, 0x10000u + ((static_cast<uint32_t>(unit) - 0xD800u) << 10) + (static_cast<uint32_t>(low) - 0xDC00u));
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  // At the opening quote; `s` is empty.
+  bool String(std::string& s) {
+    ++_p;
+    bool beyondAscii = false;
+    for (;;) {
+      const char* run = _p;
+      while (_p != _end) {
+        const auto c = static_cast<unsigned char>(*_p);
+        if (c == '"' || c == '\\' || c < 0x20) break;
+        beyondAscii |= c >= 0x80;
+        ++_p;
+      }
+      s.append(run, _p);
+      if (_p == _end || static_cast<unsigned char>(*_p) < 0x20) return false;
+      if (*_p++ == '"') break;
+      if (!Escape(s)) return false;
+    }
+    // Escapes always write whole, valid sequences, so checking the result checks the raw bytes.
+    return !beyondAscii || IsValidUtf8(s);
+  }
+
+  static bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+  // Most numbers in content have a few digits ("0.35", "-12.5", "1e-3"): then the digits and the
+  // power of ten are both exact doubles, and the one multiplication or division rounds once, to
+  // the nearest double, as strtod does at several times the cost. Anything longer goes to strtod.
+  bool ShortDecimal(const char* p, Json& out) const {
+    static constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                              1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    uint64_t digits = 0;
+    int significant = 0, exponent = 0;
+    auto digit = [&](char c) {
+      if (digits != 0 || c != '0') ++significant;
+      digits = digits * 10 + static_cast<uint64_t>(c - '0');
+    };
+    for (; p != _p && IsDigit(*p); ++p) digit(*p);
+    if (p != _p && *p == '.')
+      for (++p; p != _p && IsDigit(*p); ++p) {
+        digit(*p);
+        --exponent;
+      }
+    if (significant > 15) return false;
+    if (p != _p) {  // the exponent
+      ++p;
+      const bool down = *p == '-';
+      if (*p == '-' || *p == '+') ++p;
+      int e = 0;
+      for (; p != _p; ++p) {
+        e = e * 10 + (*p - '0');
+        if (e > 400) return false;
+      }
+      exponent += down ? -e : e;
+    }
+    if (exponent < -22 || exponent > 22) return false;
+    double v = static_cast<double>(digits);
+    v = exponent < 0 ? v / kPowersOfTen[-exponent] : v * kPowersOfTen[exponent];
+    out = negative ? -v : v;
+    return true;
+  }
+
+  bool Number(Json& out) {
+    const char* start = _p;
+    if (*_p == '-') ++_p;
+    if (_p == _end || !IsDigit(*_p)) return false;
+    if (*_p == '0')
+      ++_p;
+    else
+      while (_p != _end && IsDigit(*_p)) ++_p;
+    bool integral = true;
+    if (_p != _end && *_p == '.') {
+      ++_p;
+      if (_p == _end || !IsDigit(*_p)) return false;
+      while (_p != _end && IsDigit(*_p)) ++_p;
+      integral = false;
+    }
+    if (_p != _end && (*_p == 'e' || *_p == 'E')) {
+      ++_p;
+      if (_p != _end && (*_p == '+' || *_p == '-')) ++_p;
+      if (_p == _end || !IsDigit(*_p)) return false;
+      while (_p != _end && IsDigit(*_p)) ++_p;
+      integral = false;
+    }
+    // The library's types: unsigned for a plain count, signed with a minus, and a double for
+    // anything with a fraction or exponent or too big for 64 bits.
+    if (integral) {
+      if (*start == '-') {
+        int64_t v = 0;
+        if (auto r = std::from_chars(start, _p, v); r.ec == std::errc() && r.ptr == _p) {
+          out = v;
+          return true;
+        }
+      } else {
+        uint64_t v = 0;
+        if (auto r = std::from_chars(start, _p, v); r.ec == std::errc() && r.ptr == _p) {
+          out = v;
+          return true;
+        }
+      }
+    }
+    if (ShortDecimal(start, out)) return true;
+    // strtod rounds as the library's does (it calls the same function). A result at the edge of
+    // the range, or a locale whose decimal point is not '.', goes to the library instead.
+    char buffer[64];
+    const auto length = static_cast<size_t>(_p - start);
+    if (length >= sizeof buffer) return false;
+    std::copy(start, _p, buffer);
+    buffer[length] = '\0';
+    char* stop = nullptr;
+    errno = 0;
+    const double v = std::strtod(buffer, &stop);
+    if (errno != 0 || stop != buffer + length || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+  }
+
+  const char* _p;
+  const char* _end;
+  int _depth = 0;
+};
+
+}  // namespace
+
+bool ReadWellFormedJson(std::string_view text, Json& out) { return Reader(text).Document(out); }
+
+}  // namespace engine
