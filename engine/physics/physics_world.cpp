@@ -24,6 +24,9 @@ namespace {
 // touching and not from one step to the next.
 constexpr float kContactOffset = 0.01f;
 
+// Contact manifolds and pair algorithms kept in Bullet's pools (see the constructor).
+constexpr int kPooledPairs = 256;
+
 bool IsRigid(Kind k) { return k == Kind::Dynamic || k == Kind::Kinematic; }
 
 // The layer matrix between compound children (each child shape carries its collider's layer in
@@ -73,7 +76,14 @@ struct PhysicsWorld::PairFilter : btOverlapFilterCallback {
 };
 
 PhysicsWorld::PhysicsWorld() {
-  _config = std::make_unique<btDefaultCollisionConfiguration>();
+  // Bullet's pools of contact manifolds and pair algorithms are made and threaded through in
+  // full when the world is made (4,096 of each by default, about 4 MB touched page by page, a
+  // quarter of a headless start-up). A bot's run of ten levels has at most a few dozen at once; past the pool
+  // Bullet takes each from the heap, so a smaller pool changes nothing but where they live.
+  btDefaultCollisionConstructionInfo pools;
+  pools.m_defaultMaxPersistentManifoldPoolSize = kPooledPairs;
+  pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
+  _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
   _broadphase = std::make_unique<btDbvtBroadphase>();
   // A moving object's box reaches ahead by one and a half times its size, so that a car or a
