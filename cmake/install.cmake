@@ -58,9 +58,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The linked libraries (SDL2, Bullet, GLES) come from dpkg-shlibdeps. SDL opens EGL at run time
-# rather than linking it, and Mesa's drivers do the drawing, so those two are named here.
+# The linked libraries (Bullet, GLES) come from dpkg-shlibdeps. The game opens SDL2 at run time
+# (engine/platform/sdl_on_demand.cpp), SDL opens EGL, and Mesa's drivers do the drawing, so those
+# three are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libegl1, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libegl1, libgl1-mesa-dri")
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_checks.cmake)
 include(CPack)
