@@ -39,10 +39,13 @@ const LevelGenerator::SectionList* LevelGenerator::RoadList(int32_t level) const
   }
 }
 
+size_t LevelGenerator::DrawIndex(const SectionList& list) {
+  return static_cast<size_t>(engine::Random::Range(0, static_cast<int32_t>(list.size())));
+}
+
 const LevelSection* LevelGenerator::Draw(const SectionList* list) {
   if (!list || list->empty()) return nullptr;
-  const int32_t index = engine::Random::Range(0, static_cast<int32_t>(list->size()));
-  return (*list)[static_cast<size_t>(index)].Get();
+  return (*list)[DrawIndex(*list)].Get();
 }
 
 const LevelSection* LevelGenerator::GetRandomParkSection(int32_t level) { return Draw(ParkList(level)); }
@@ -54,11 +57,10 @@ std::optional<std::string> LevelGenerator::RandomCourseProblem() const {
   if (!_endSection) return "_endSection: no end section is set";
   if (difficulty < 0 || difficulty > 2)
     return "difficulty: " + std::to_string(difficulty) + " is not a difficulty; it must be 0, 1 or 2";
+  // The entries themselves are read when drawn (see GenerateRandom).
   const std::string n = std::to_string(difficulty + 1);
   auto check = [](const SectionList& list, const std::string& field, bool needed) -> std::optional<std::string> {
     if (needed && list.empty()) return field + ": the list is empty, so the course has no section to place";
-    for (size_t i = 0; i < list.size(); ++i)
-      if (!list[i]) return field + "[" + std::to_string(i) + "]: the entry is not a section";
     return std::nullopt;
   };
   if (auto p = check(*ParkList(difficulty), "_parkSections" + n, length >= 1)) return p;
@@ -79,7 +81,19 @@ void LevelGenerator::GenerateRandom(int32_t randomSeed) {
   }
   float z = GenerateSection(_startSection.Get(), 0, false);
   for (int32_t i = 0; i < length; ++i) {
-    const LevelSection* section = i % 2 == 0 ? GetRandomParkSection(difficulty) : GetRandomRoadSection(difficulty);
+    // Drawn as GetRandomParkSection and GetRandomRoadSection draw. A section is read only when it
+    // is first drawn (a start-up used to read all six of a difficulty to place three or four); one
+    // that does not load (its own error line says why) takes down what was placed before it.
+    const bool park = i % 2 == 0;
+    const SectionList& list = park ? *ParkList(difficulty) : *RoadList(difficulty);
+    const size_t index = DrawIndex(list);
+    const LevelSection* section = list[index].Get();
+    if (!section) {
+      ReportContentError(std::string(park ? "_parkSections" : "_roadSections") + std::to_string(difficulty + 1) + "[" +
+                         std::to_string(index) + "]: the entry is not a section");
+      for (LevelSection* placed : PlacedSections()) engine::Engine::Instance()->Destroy(&placed->sceneObject());
+      return;
+    }
     z = GenerateSection(section, z, false);
   }
   GenerateSection(_endSection.Get(), z, true);

@@ -7,7 +7,9 @@
 //
 // A section of half length h that begins at z is centred at z + h; the next begins at z + 2h.
 // Content errors (a difficulty outside 0..2, an empty section list, a missing start or end
-// section) are one error line naming the level's file and the field, and build no course.
+// section) are one error line naming the level's file and the field, and build no course. An
+// entry of a list is read when it is first drawn; one that is not a section is such an error
+// then (after its template's own line), and what was placed before it is taken down.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -48,10 +50,11 @@ class LevelGenerator : public engine::Component {
   static void Describe(engine::TypeBuilder<LevelGenerator>& t);
 
  private:
-  // Loaded when first drawn from: a level reads only the lists of its own difficulty.
+  // Read when first drawn: a level reads only the sections it places.
   using SectionList = std::vector<engine::TemplateRef<LevelSection>>;
   const SectionList* ParkList(int32_t level) const;
   const SectionList* RoadList(int32_t level) const;
+  static size_t DrawIndex(const SectionList& list);  // list not empty
   static const LevelSection* Draw(const SectionList* list);
   // The first fault of the authored random course, as "field: reason"; nothing when sound.
   std::optional<std::string> RandomCourseProblem() const;

@@ -174,6 +174,38 @@ TEST_F(Generator, BadContentIsOneErrorNamingFileAndFieldAndBuildsNoCourse) {
   EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
 }
 
+// A section is read when it is drawn: a drawn one that is not a section builds no course (what was
+// placed before it is taken down), one that is never drawn is never read.
+TEST_F(Generator, ASectionThatIsNotOneIsAnErrorWhenDrawnAndTakesTheCourseDown) {
+  Write("Resources/T/NotASection.json", {{"name", "Bench"}});
+  const struct {
+    const char* name;
+    Json fields;
+    const char* field;
+  } drawn[] = {
+      {"BadPark", {{"_parkSections1", Refs({"T/NotASection"})}}, "LevelGenerator._parkSections1[0]: the entry is not a section"},
+      {"BadRoad", {{"_roadSections1", Refs({"T/NotASection"})}, {"length", 2}}, "LevelGenerator._roadSections1[0]: the entry is not a section"},
+  };
+  for (const auto& c : drawn) {
+    log->Clear();
+    LevelGenerator* g = Build(c.name, c.fields);
+    ASSERT_NE(g, nullptr) << c.name;
+    EXPECT_TRUE(g->PlacedSections().empty()) << c.name;
+    const V errors = log->Messages(engine::LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u) << c.name;
+    EXPECT_EQ(errors[0].rfind("Resources/T/NotASection.json: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[1].rfind("Resources/Levels/" + std::string(c.name) + ".json: ", 0), 0u) << errors[1];
+    EXPECT_NE(errors[1].find(c.field), std::string::npos) << errors[1];
+    StepFrames(1);
+    EXPECT_TRUE(g->sceneObject().Children().empty()) << c.name << ": the placed sections are destroyed";
+  }
+  // No road is drawn for a course of one park, so the broken road is never read.
+  log->Clear();
+  LevelGenerator* g = Build("RoadNeverDrawn", {{"length", 1}, {"_roadSections1", Refs({"T/NotASection"})}});
+  EXPECT_EQ(g->PlacedSections().size(), 3u);
+  EXPECT_EQ(log->Count(engine::LogLevel::Error), 0);
+}
+
 TEST_F(Generator, CalculateSizeTakesHalfTheFloorLength) {
   Write("Resources/T/Odd.json", [] {
     Json s = Section(0);
