@@ -89,6 +89,15 @@ void Animator::SetFloat(const std::string& name, float value) {
   if (i >= 0) _values[i] = value;
 }
 
+void Animator::SetFloat(AnimatorParameterId& parameter, float value) {
+  // The same controller has the same parameters; a lookup that failed warned already.
+  if (!Bind() || parameter._controller != _bound) {
+    parameter._controller = _bound;
+    parameter._index = Find(parameter._name, AnimatorParameterType::Float, "setting");
+  }
+  if (parameter._index >= 0) _values[static_cast<size_t>(parameter._index)] = value;
+}
+
 float Animator::GetFloat(const std::string& name) {
   int i = Find(name, AnimatorParameterType::Float, "reading");
   return i >= 0 ? _values[i] : 0;
@@ -192,13 +201,12 @@ void Animator::Advance(float deltaTime) {
     _next = -1;
   }
   // Transitions from any state first, then the current state's own, each in file order.
-  for (int pass = 0; pass < 2; ++pass)
-    for (const auto& t : _graph->transitions) {
-      if (pass == 0 ? (t.from != -1 || t.to == _state) : t.from != _state) continue;
-      if (!Holds(t)) continue;
-      Fire(t);
-      return;
-    }
+  for (const int i : _graph->leaving[static_cast<size_t>(_state)]) {
+    const auto& t = _graph->transitions[static_cast<size_t>(i)];
+    if (!Holds(t)) continue;
+    Fire(t);
+    return;
+  }
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 // wrong type, is a warning (once per name), never a crash; reading one gives 0 or false.
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/animator_controller.hpp"
@@ -22,6 +23,19 @@ struct AnimatorSample {
   float blend = 0;  // weight of `next`, 0 to 1
 };
 
+// A parameter named once, for a value set every frame: the animator finds the name when first
+// asked and again only when its controller changes, rather than at every call.
+class AnimatorParameterId {
+ public:
+  explicit AnimatorParameterId(std::string name) : _name(std::move(name)) {}
+
+ private:
+  friend class Animator;
+  std::string _name;
+  const AnimatorController* _controller = nullptr;
+  int _index = -1;
+};
+
 class Animator : public Component {
  public:
   Ref<AnimatorController> controller;
@@ -30,6 +44,7 @@ class Animator : public Component {
   void SetController(AnimatorController* c);
 
   void SetFloat(const std::string& name, float value);
+  void SetFloat(AnimatorParameterId& parameter, float value);
   float GetFloat(const std::string& name);
   void SetBool(const std::string& name, bool value);
   bool GetBool(const std::string& name);

@@ -100,6 +100,14 @@ std::optional<AnimatorController::Problem> AnimatorController::Build(Graph& g) c
     }
     g.transitions.push_back(std::move(out));
   }
+  g.leaving.resize(states.size());
+  for (int pass = 0; pass < 2; ++pass)
+    for (size_t i = 0; i < g.transitions.size(); ++i) {
+      const Graph::Transition& t = g.transitions[i];
+      for (size_t s = 0; s < states.size(); ++s)
+        if (pass == 0 ? t.from == -1 && t.to != static_cast<int>(s) : t.from == static_cast<int>(s))
+          g.leaving[s].push_back(static_cast<int>(i));
+    }
   return std::nullopt;
 }
 

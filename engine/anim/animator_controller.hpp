@@ -95,6 +95,9 @@ class AnimatorController : public Asset {
     std::unordered_map<std::string, int> parameterIndex, stateIndex;
     std::vector<int> speedParameter;  // per state, -1 for none
     std::vector<Transition> transitions;
+    // Per state, the transitions that may leave it, in the order they are tried: those from any
+    // state (but not to this one), then its own, each in file order.
+    std::vector<std::vector<int>> leaving;
     int defaultState = 0;
   };
   const Graph* GetGraph() const;

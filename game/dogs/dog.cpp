@@ -152,7 +152,7 @@ void Dog::OnLateFrame() {
   if (!_animator) FetchAnimator();
   if (engine::Animator* animator = _animator.Get())
     if (engine::Rigidbody* body = _rigidbody.Get())
-      animator->SetFloat("Speed", body->Velocity().Length() * kAnimatorSpeedFactor);
+      animator->SetFloat(_speedParameter, body->Velocity().Length() * kAnimatorSpeedFactor);
   if (engine::Input::GetKeyDown(engine::Key::I)) _isInvulnerable = !_isInvulnerable;
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/anim/animator.hpp"
 #include "engine/core/component.hpp"
 #include "engine/core/math.hpp"
 #include "engine/core/scene_object.hpp"
@@ -128,6 +129,7 @@ class Dog : public engine::Component {
   engine::Ref<engine::ArriveMover> _arriveMover;
   engine::Ref<PlayerController> _player;
   engine::Ref<engine::Animator> _animator;
+  engine::AnimatorParameterId _speedParameter{"Speed"};  // set every late frame
   engine::Ref<engine::RigidBodyMover> _bodyMover;
   engine::Ref<engine::Rigidbody> _rigidbody;
   engine::Ref<engine::SteeringSettings> _steering;

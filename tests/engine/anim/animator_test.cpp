@@ -120,6 +120,28 @@ TEST_F(DogAnimator, AParameterTheControllerLacksIsAWarningOnceAndChangesNothing)
   EXPECT_EQ(log->Count(LogLevel::Warning), 5);
 }
 
+TEST_F(DogAnimator, AParameterNamedOnceSetsAsItsNameDoesAndFollowsAChangeOfController) {
+  engine::AnimatorParameterId speed("Speed");
+  animator->SetFloat(speed, 1.25f);
+  EXPECT_EQ(animator->GetFloat("Speed"), 1.25f);
+  EXPECT_EQ(Trace(1), V{"Idle>Walk"});
+
+  // Another controller, where "Speed" is the second parameter: found there anew.
+  AnimatorController other;
+  other.parameters = {{"Go", AnimatorParameterType::Trigger}, {"Speed", AnimatorParameterType::Float}};
+  other.states = {{"Idle"}};
+  animator->SetController(&other);
+  animator->SetFloat(speed, 2);
+  EXPECT_EQ(animator->GetFloat("Speed"), 2);
+
+  // One the controller lacks warns once, as its name does.
+  engine::AnimatorParameterId missing("Sped");
+  for (int i = 0; i < 3; ++i) animator->SetFloat(missing, 3);
+  EXPECT_EQ(log->Count(LogLevel::Warning), 1);
+  EXPECT_TRUE(log->Contains("no parameter \"Sped\""));
+  animator->SetController(controller);
+}
+
 TEST_F(DogAnimator, TheProceduralPoseWalksJumpsAndFallsWithTheState) {
   auto made = engine->Content().ReadObject(engine::Json::parse(R"({
     "name": "PosedModel",
