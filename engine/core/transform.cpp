@@ -11,8 +11,9 @@ namespace engine {
 Transform* Transform::Parent() const { return _owner._parent ? &_owner._parent->_transform : nullptr; }
 
 Transform::WorldCache& Transform::Cache() const {
-  if (_cache.known && ChangedSince(_cache.stamp)) _cache.known = 0;
+  if (_cache.known && _cache.checked != s_stamp && ChangedSince(_cache.stamp)) _cache.known = 0;
   if (!_cache.known) _cache.stamp = s_stamp;
+  _cache.checked = s_stamp;
   return _cache;
 }
 

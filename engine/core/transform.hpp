@@ -94,6 +94,10 @@ class Transform {
   struct WorldCache {
     enum : uint8_t { kPosition = 1, kRotation = 2, kScale = 4, kWorldToLocal = 8 };
     uint64_t stamp = 0;
+    // The count when the chain was last found unchanged: while nothing anywhere has changed
+    // since, the next read (position, rotation and scale are often read together) need not walk
+    // the chain again.
+    uint64_t checked = 0;
     uint8_t known = 0;
     Vec3 position, scale;
     Quat rotation;
