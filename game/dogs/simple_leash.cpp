@@ -1,6 +1,7 @@
 #include "game/dogs/simple_leash.hpp"
 
 #include "engine/reflect/type_builder.hpp"
+#include "engine/core/engine.hpp"
 #include "engine/core/scene_object.hpp"
 #include "framework/core/service_locator.hpp"
 #include "game/dogs/steering_follow_point.hpp"
@@ -14,6 +15,9 @@ void SimpleLeash::OnCreate() {
 }
 
 void SimpleLeash::OnLateFrame() {
+  // Only the look changes (the leash has no collider, and nothing reads where it lies): a run
+  // that shows nothing leaves the hook out from now on.
+  if (!engine::Engine::Instance()->Presents()) return Component::OnLateFrame();
   SteeringFollowPoint* link = _followPoint.Get();
   engine::SceneObject* parent = link ? link->parentObject.Get() : nullptr;
   if (!parent) return;

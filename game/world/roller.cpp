@@ -3,12 +3,16 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/core/engine.hpp"
 #include "engine/core/transform.hpp"
 #include "engine/reflect/type_builder.hpp"
 
 void Roller::OnFirstFrame() { _last = transform().Position(); }
 
 void Roller::OnLateFrame() {
+  // Only the look changes (the ball's model turns, not what carries it): a run that shows nothing
+  // leaves the hook out from now on.
+  if (!engine::Engine::Instance()->Presents()) return Component::OnLateFrame();
   const engine::Vec3 now = transform().Position();
   engine::Vec3 moved = now - _last;
   _last = now;
