@@ -1,8 +1,11 @@
 #include "engine/physics/contact_tracker.hpp"
 
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+
 #include <algorithm>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
 
@@ -14,6 +17,7 @@ void Flip(ContactTracker::Touch& t) {
   std::swap(t.a, t.b);
   for (int i = 0; i < t.pointCount; ++i) t.points[static_cast<size_t>(i)].normal = -t.points[static_cast<size_t>(i)].normal;
   t.relativeVelocity = -t.relativeVelocity;
+  t.flipped = !t.flipped;
 }
 
 bool DestroyPending(const SceneObject& o) {
@@ -34,6 +38,21 @@ RepeatedHook ContactTracker::HookOf(const Event& ev) {
 }
 
 ContactTracker::Key ContactTracker::KeyOf(const Touch& t) { return {t.a->_sequence, t.b->_sequence}; }
+
+void ContactTracker::ReadPoints(Touch& t) {
+  const btPersistentManifold* m = t.manifold;
+  if (!m) return;
+  t.manifold = nullptr;
+  const float sign = t.flipped ? -1.0f : 1.0f;
+  const int n = m->getNumContacts();
+  for (int k = 0; k < n && t.pointCount < Contact::kMaxPoints; ++k) {
+    const btManifoldPoint& pt = m->getContactPoint(k);
+    const float d = pt.getDistance();
+    if (!Touching(d, t.trigger)) continue;
+    t.points[static_cast<size_t>(t.pointCount++)] = {
+        bullet::FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), bullet::FromBt(pt.m_normalWorldOnB) * sign, d};
+  }
+}
 
 bool ContactTracker::NoneMayHearStay(const SceneObject& o) const {
   const auto& comps = o.Components();
@@ -75,7 +94,9 @@ void ContactTracker::Update() {
   for (size_t i = 0; i < _touches.size(); ++i) {
     if (kept > 0 && KeyOf(_touches[kept - 1]) == KeyOf(_touches[i])) {
       Touch& into = _touches[kept - 1];
-      const Touch& from = _touches[i];
+      Touch& from = _touches[i];
+      ReadPoints(into);
+      ReadPoints(from);
       for (int p = 0; p < from.pointCount && into.pointCount < Contact::kMaxPoints; ++p)
         into.points[static_cast<size_t>(into.pointCount++)] = from.points[static_cast<size_t>(p)];
       into.trigger = into.trigger || from.trigger;
@@ -116,6 +137,9 @@ void ContactTracker::Update() {
     }
   }
   _pairs.swap(_nextPairs);
+  // Before any hook runs: hooks may take bodies out of the world, and their manifolds with them.
+  for (const Event& ev : _events)
+    if (ev.touch) ReadPoints(const_cast<Touch&>(*ev.touch));
   // Hooks may end pairs (OnColliderRemoved) but never add events: `_events` stays put.
   for (size_t k = 0; k < _events.size(); ++k) Deliver(_events[k]);
   _touches.clear();

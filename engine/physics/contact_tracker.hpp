@@ -19,6 +19,8 @@
 #include "engine/core/object.hpp"
 #include "engine/physics/contact.hpp"
 
+class btPersistentManifold;
+
 namespace engine {
 
 class Collider;
@@ -36,7 +38,15 @@ class ContactTracker {
     int pointCount = 0;
     std::array<ContactPoint, Contact::kMaxPoints> points{};  // normals from b toward a
     Vec3 relativeVelocity;                                   // b's velocity minus a's
+    // Points not read yet: all of them are this manifold's touching points (its objects stand for
+    // one collider each, a's first unless flipped). Most pairs' hooks need none, so they are read
+    // only for the hooks delivered.
+    const btPersistentManifold* manifold = nullptr;
+    bool flipped = false;
   };
+
+  // Whether a manifold point counts as touching (a trigger's only while the shapes overlap).
+  static bool Touching(float separation, bool trigger) { return !(trigger ? separation >= 0 : separation > kContactOffset); }
 
   // Filled by the world after each step, then handed over with Update().
   std::vector<Touch>& Touches() { return _touches; }
@@ -74,7 +84,12 @@ class ContactTracker {
     const Touch* touch;  // points of a begin or stay; null for an end
   };
 
+  // Surfaces closer than this count as touching, so that a resting body does not flicker between
+  // touching and not from one step to the next.
+  static constexpr float kContactOffset = 0.01f;
+
   static Key KeyOf(const Touch& t);
+  static void ReadPoints(Touch& t);
   static RepeatedHook HookOf(const Event& event);
   Pair* Find(const Key& key);
   bool HearsStay(Pair& pair, bool sideA) const;

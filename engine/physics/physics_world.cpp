@@ -20,10 +20,6 @@ using Kind = PhysicsBody::Kind;
 
 namespace {
 
-// Surfaces closer than this count as touching, so that a resting body does not flicker between
-// touching and not from one step to the next.
-constexpr float kContactOffset = 0.01f;
-
 // Contact manifolds and pair algorithms kept in Bullet's pools (see the constructor).
 constexpr int kPooledPairs = 256;
 
@@ -489,10 +485,23 @@ void PhysicsWorld::CollectTouches() {
     const Vec3 v0 = b0->rigidbody ? b0->rigidbody->_stepStartVelocity : Vec3{};
     const Vec3 v1 = b1->rigidbody ? b1->rigidbody->_stepStartVelocity : Vec3{};
     const size_t first = touches.size();
+    if (b0->PartCount() == 1 && b1->PartCount() == 1) {
+      // One collider each: the pair touches if any point does; its points are read if a hook needs them.
+      int k = 0;
+      while (k < n && !ContactTracker::Touching(m->getContactPoint(k).getDistance(), trigger)) ++k;
+      if (k == n) continue;
+      ContactTracker::Touch& t = touches.emplace_back();
+      t.a = b0->colliders.front();
+      t.b = b1->colliders.front();
+      t.trigger = trigger;
+      t.relativeVelocity = v1 - v0;
+      t.manifold = m;
+      continue;
+    }
     for (int k = 0; k < n; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       const float d = pt.getDistance();
-      if (trigger ? d >= 0 : d > kContactOffset) continue;
+      if (!ContactTracker::Touching(d, trigger)) continue;
       Collider* c0 = b0->ColliderAt(pt.m_index0);
       Collider* c1 = b1->ColliderAt(pt.m_index1);
       if (!c0 || !c1) continue;
