@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 struct Registry {
   std::unordered_map<std::type_index, std::unique_ptr<TypeInfo>> byType;
+  std::unordered_map<const std::type_info*, const TypeInfo*> byTypeInfo;  // what byType found, by address
   std::unordered_map<std::string, TypeInfo*> byName;
   std::unordered_map<std::string, std::vector<TypeInfo*>> byShortName;
   std::vector<TypeInfo*> ordered;
@@ -77,7 +78,17 @@ TypeInfo& TypeRegistry::Add(std::type_index t, const std::string& fullName) {
   return *slot;
 }
 
-const TypeInfo* TypeRegistry::Find(const std::type_info& t) { return Find(std::type_index(t)); }
+const TypeInfo* TypeRegistry::Find(const std::type_info& t) {
+  // A type_index hashes the type's mangled name, a walk over tens of bytes at every lookup (every
+  // Object::Type(), so every copy of a component). A class's type_info is one object, so its
+  // address finds what the name found before; descriptions are never removed, and a type not
+  // registered yet is not remembered. Lookups come from the main thread only.
+  Registry& r = Get();
+  if (auto it = r.byTypeInfo.find(&t); it != r.byTypeInfo.end()) return it->second;
+  const TypeInfo* info = Find(std::type_index(t));
+  if (info) r.byTypeInfo.emplace(&t, info);
+  return info;
+}
 
 const TypeInfo* TypeRegistry::Find(std::type_index t) {
   Registry& r = Get();
