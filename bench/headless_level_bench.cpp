@@ -153,4 +153,13 @@ BENCHMARK(BotPlaysLevels)->Args({0, 0})->Args({10, 10})->Args({0, 9})->Unit(benc
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The runs' data folder goes with the benchmark; left behind, one per run filled /tmp.
+  std::error_code ignored;
+  std::filesystem::remove_all(DataDir(), ignored);
+  return 0;
+}
