@@ -113,6 +113,8 @@ class PhysicsWorld : public Module {
   void RepositionSubtree(Rigidbody& rb);
   Rigidbody* NearestBody(const Collider& c) const;
   void SyncFromScene(PhysicsBody& body);
+  void SyncStill(PhysicsBody& body);
+  static const Vec3& ReadScale(Collider& c, bool* moved = nullptr);
   void WriteBack();
   void CollectTouches();
 
