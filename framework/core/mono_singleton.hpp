@@ -22,6 +22,12 @@ class MonoSingleton : public engine::Component {
   static bool IsAlive() { return _isAlive; }
 
   static T* Instance() {
+    // Found before and still there: the answer of nearly every call (the bot and the audio ask
+    // every frame), without taking the lock.
+    if (T* found = _instance.Get()) {
+      _isAlive = true;
+      return found;
+    }
     // Main thread only in practice; the lock keeps the lookup-or-create step whole anyway.
     // Recursive: creating T runs its creation hook, which may ask for the instance again.
     std::lock_guard<std::recursive_mutex> guard(_lock);
