@@ -61,6 +61,7 @@ void Bot::StartLevel(engine::SceneObject& root) {
   _road = 0;
   _trouble.clear();
   _lostSeen = 0;
+  _runAway.clear();
   _target = nullptr;
   _givenUp.clear();
   _goingBack = false;
@@ -127,10 +128,16 @@ void Bot::ReadChain() {
 void Bot::NoteLosses() {
   int lost = 0;
   for (const auto& ref : _view.Dogs()) {
-    const Dog* dog = ref.Get();
+    Dog* dog = ref.Get();
     // A dog that ran away for good is gone from the scene in the end.
     if (!dog || dog->State() == Dog::DogState::Death) ++lost;
-    if (dog && dog->State() == Dog::DogState::Death) _lastLossZ = dog->transform().Position().z;
+    // Where it was hit: a dog that ran away goes on running for a while, so the place is read in
+    // the frame it is first seen gone, and only then.
+    if (dog && dog->State() == Dog::DogState::Death &&
+        std::none_of(_runAway.begin(), _runAway.end(), [dog](const engine::Ref<Dog>& d) { return d.Get() == dog; })) {
+      _runAway.emplace_back(dog);
+      _lastLossZ = dog->transform().Position().z;
+    }
   }
   if (lost <= _lostSeen) return;
   _lostSeen = lost;

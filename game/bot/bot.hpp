@@ -97,7 +97,8 @@ class Bot {
   bool _levelOpen = false;
   std::string _trouble;
   int _lostSeen = 0;
-  float _lastLossZ = 0;
+  float _lastLossZ = 0;  // where the dog that ran away last was hit
+  std::vector<engine::Ref<Dog>> _runAway;
   std::vector<ChainMember> _chain;
   std::vector<LaneSeen> _laneScratch;
   Trail _trail;
