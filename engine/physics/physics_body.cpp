@@ -159,7 +159,7 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
   dirty = false;
 }
 
-void PhysicsBody::Apply(float dt, const btVector3& gravity, bool force) {
+void PhysicsBody::ApplySettings(float dt, const btVector3& gravity, bool force) {
   btRigidBody* body = Rigid();
   if (!body || !rigidbody || kind == Kind::Trigger) return;
   const Rigidbody& rb = *rigidbody;

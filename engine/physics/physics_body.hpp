@@ -7,7 +7,6 @@
 //   never push and so that a body can carry both a solid shape and a trigger volume.
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -40,9 +39,7 @@ class PhysicsBody {
   // (Re)creates the Bullet object from its colliders as they stand now. Not yet in a world.
   void Build(const CollisionMatrix& matrix);
   // Takes over the rigid body's authored settings when they changed.
-  void ApplySettings(float fixedDeltaTime, const btVector3& gravity, bool force = false) {
-    if (force || !_settingsValid || !SettingsHold(fixedDeltaTime)) Apply(fixedDeltaTime, gravity, force);
-  }
+  void ApplySettings(float fixedDeltaTime, const btVector3& gravity, bool force = false);
 
   // The Bullet rigid body of a dynamic, kinematic or static object; null for triggers.
   btRigidBody* Rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
@@ -81,15 +78,6 @@ class PhysicsBody {
     bool gravity = false, freezeX = false, freezeY = false, freezeZ = false;
     bool operator==(const Settings&) const = default;
   };
-  // The rigid body's settings are the ones applied (run every step for every body: no copy).
-  bool SettingsHold(float dt) const {
-    const Rigidbody& rb = *rigidbody;
-    return _applied.mass == std::max(rb.mass, 1e-4f) && _applied.drag == rb.drag && _applied.angularDrag == rb.angularDrag &&
-           _applied.dt == dt && _applied.gravity == rb.useGravity && _applied.freezeX == rb.freezeRotationX &&
-           _applied.freezeY == rb.freezeRotationY && _applied.freezeZ == rb.freezeRotationZ;
-  }
-  void Apply(float fixedDeltaTime, const btVector3& gravity, bool force);
-
   Settings _applied;
   bool _settingsValid = false;
 };

@@ -340,24 +340,27 @@ void PhysicsWorld::OnSimulate(float dt) {
 // Takes over what the scene changed since the last step.
 void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
   const bool rigid = IsRigid(b.kind);
-  if (!rigid) {
-    SyncStill(b);
-    return;
-  }
   const Transform* frame = rigid ? &b.rigidbody->transform() : nullptr;
-  bool rebuild = b.rigidbody->isKinematic != (b.kind == Kind::Kinematic);
+  bool rebuild = rigid && b.rigidbody->isKinematic != (b.kind == Kind::Kinematic);
+  // Whether anything up the chain of a static or trigger collider's transforms changed.
+  bool moved = false;
   for (Collider* c : b.colliders) {
-    if (c->isTrigger) {
+    if (c->isTrigger != (b.kind == Kind::Trigger)) {
       _scratchColliders.push_back(c);
       return;
     }
     if (rebuild) continue;
     const Transform& t = c->transform();
-    const Vec3& scale = ReadScale(*c);
+    if (!c->_scaleKnown || t.ChangedSince(c->_scaleStamp)) {
+      c->_scale = t.LossyScale();
+      c->_scaleStamp = Transform::Stamp();
+      c->_scaleKnown = moved = true;
+    }
+    const Vec3& scale = c->_scale;
     const ColliderShape s = c->Shape(scale);
     if (s != c->_builtShape || c->sceneObject().Layer() != c->_builtLayer) {
       rebuild = true;
-    } else {
+    } else if (rigid) {
       // Where the collider sits on its body (a child object may have moved on it).
       Vec3 local;
       Quat localRotation;
@@ -377,7 +380,7 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
   }
   if (rebuild) {
     Rebuild(b);
-    b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
+    if (rigid) b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
     return;
   }
 
@@ -419,63 +422,38 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       break;
     }
     case Kind::Static:
-    case Kind::Trigger:
+    case Kind::Trigger: {
+      const Collider& c = *b.colliders.front();
+      // Nothing up its chain of transforms changed since its scale was read (a move is taken over
+      // at the step that notices it) and its centre is the same: the frame is the one synced (most
+      // static geometry never moves).
+      if (b.frameKnown && !moved && c.center == b.syncedCenter) break;
+      Vec3 p;
+      Quat q;
+      c.SolidFrame(c._builtShape, p, q);
+      b.syncedCenter = c.center;
+      b.frameKnown = true;
+      if (p != b.syncedPosition || q != b.syncedRotation) {
+        b.syncedPosition = p;
+        b.syncedRotation = q;
+        const btTransform t = ToBt(p, q);
+        object.setWorldTransform(t);
+        if (b.kind == Kind::Static) {
+          // Static geometry that moves is kinematic to Bullet from now on: it gets the velocity of
+          // its move, wakes the resting bodies it runs into and pushes them along.
+          if (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) {
+            object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                                     btCollisionObject::CF_KINEMATIC_OBJECT);
+            object.forceActivationState(DISABLE_DEACTIVATION);
+          }
+        } else {
+          object.setInterpolationWorldTransform(t);
+        }
+        _world->updateSingleAabb(&object);
+      }
       break;
-  }
-}
-
-// The world scale of a collider's object, read again only when something up its chain of
-// transforms changed since. True in `moved` when it was read again.
-const Vec3& PhysicsWorld::ReadScale(Collider& c, bool* moved) {
-  if (!c._scaleKnown || c.transform().ChangedSince(c._scaleStamp)) {
-    c._scale = c.transform().LossyScale();
-    c._scaleStamp = Transform::Stamp();
-    c._scaleKnown = true;
-    if (moved) *moved = true;
-  }
-  return c._scale;
-}
-
-// A static or trigger body: one collider, placed where its transform and centre put it.
-void PhysicsWorld::SyncStill(PhysicsBody& b) {
-  Collider& c = *b.colliders.front();
-  if (c.isTrigger != (b.kind == Kind::Trigger)) {
-    _scratchColliders.push_back(&c);
-    return;
-  }
-  bool moved = false;
-  const ColliderShape s = c.Shape(ReadScale(c, &moved));
-  if (s != c._builtShape || c.sceneObject().Layer() != c._builtLayer) {
-    Rebuild(b);
-    return;
-  }
-  // Nothing up its chain of transforms changed since its scale was read (a move is taken over at
-  // the step that notices it) and its centre is the same: the frame is the one synced (most static
-  // geometry never moves).
-  if (b.frameKnown && !moved && c.center == b.syncedCenter) return;
-  btCollisionObject& object = *b.object;
-  Vec3 p;
-  Quat q;
-  c.SolidFrame(c._builtShape, p, q);
-  b.syncedCenter = c.center;
-  b.frameKnown = true;
-  if (p == b.syncedPosition && q == b.syncedRotation) return;
-  b.syncedPosition = p;
-  b.syncedRotation = q;
-  const btTransform t = ToBt(p, q);
-  object.setWorldTransform(t);
-  if (b.kind == Kind::Static) {
-    // Static geometry that moves is kinematic to Bullet from now on: it gets the velocity of
-    // its move, wakes the resting bodies it runs into and pushes them along.
-    if (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) {
-      object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                               btCollisionObject::CF_KINEMATIC_OBJECT);
-      object.forceActivationState(DISABLE_DEACTIVATION);
     }
-  } else {
-    object.setInterpolationWorldTransform(t);
   }
-  _world->updateSingleAabb(&object);
 }
 
 void PhysicsWorld::WriteBack() {

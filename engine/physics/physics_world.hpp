@@ -113,8 +113,6 @@ class PhysicsWorld : public Module {
   void RepositionSubtree(Rigidbody& rb);
   Rigidbody* NearestBody(const Collider& c) const;
   void SyncFromScene(PhysicsBody& body);
-  void SyncStill(PhysicsBody& body);
-  static const Vec3& ReadScale(Collider& c, bool* moved = nullptr);
   void WriteBack();
   void CollectTouches();
 

@@ -65,6 +65,8 @@ void Bot::StartLevel(engine::SceneObject& root) {
   _target = nullptr;
   _givenUp.clear();
   _goingBack = false;
+  _tookChainHomeFirst = false;
+  _bringingChainIn = false;
   _levelOpen = false;
   _trail.Clear();
   _edges.Reset();
@@ -168,7 +170,7 @@ bool Bot::GivenUp(const engine::SceneObject& object) const {
   return false;
 }
 
-bool Bot::WantsMoreDogs(int stretch) {
+void Bot::CountWaiting() {
   _waitingScratch.assign(_view.Roads().size() + 1, 0);
   const float homeEdge = _view.HomeNearZ();
   for (const auto& ref : _view.Dogs())
@@ -176,20 +178,23 @@ bool Bot::WantsMoreDogs(int stretch) {
       const engine::Vec3 p = dog->transform().Position();
       if (p.z < homeEdge - 0.6f) ++_waitingScratch[static_cast<size_t>(StretchOf(p.z))];
     }
+}
+
+bool Bot::LastStretchMakesTheGoal() {
+  // The walk home and back costs time a level short of more dogs than these cannot spare: it
+  // has a trip back over the roads ahead of it as well.
+  CountWaiting();
+  const GoalZone* home = _view.Home();
+  const int stillNeeded = home ? home->MinimumDogsToWin() - home->SavedDogs() : 0;
+  return static_cast<int>(_chain.size()) - 1 + _waitingScratch.back() >= stillNeeded;
+}
+
+bool Bot::WantsMoreDogs(int stretch) {
+  CountWaiting();
   const GoalZone* home = _view.Home();
   const int stillNeeded = home ? home->MinimumDogsToWin() - home->SavedDogs() : 0;
   const int chained = static_cast<int>(_chain.size()) - 1;
   return chained < _plan.ChainLeaving(_waitingScratch, stretch, stillNeeded);
-}
-
-int Bot::LatestStretchWithDogs(int before) const {
-  int latest = -1;
-  for (const auto& ref : _view.Dogs())
-    if (const Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog) && !GivenUp(dog->sceneObject())) {
-      const int stretch = StretchOf(dog->transform().Position().z);
-      if (stretch < before) latest = std::max(latest, stretch);
-    }
-  return latest;
 }
 
 bool Bot::GoBack() {
@@ -341,6 +346,16 @@ void Bot::Walk(double now) {
   switch (_phase) {
     case Phase::Collect:
       if (_goingBack && GoBack()) return;
+      if (_road == static_cast<int>(roads.size()) && _chain.size() > 1 && !_tookChainHomeFirst &&
+          LastStretchMakesTheGoal()) {
+        // Over the last road the chain is walked home first: turning about the last park for
+        // its dogs with a long chain behind would sweep it over the hazards' ways again and
+        // again. Its dogs are fetched alone after, the way any left behind are.
+        _tookChainHomeFirst = true;
+        _bringingChainIn = true;
+        _phase = Phase::Home;
+        return Walk(now);
+      }
       if (NextTarget(_road, target)) {
         SteerTowards(target, true);
         return;
@@ -420,6 +435,16 @@ void Bot::Walk(double now) {
       return Walk(now);
     }
     case Phase::Home: {
+      if (_bringingChainIn) {
+        if (_chain.size() > 1) {
+          SteerTowards(_view.HomeCentre(), true);
+          return;
+        }
+        _bringingChainIn = false;
+        _goingBack = true;
+        _phase = Phase::Collect;
+        return Walk(now);
+      }
       if (NextTarget(_road, target)) {
         SteerTowards(target, true);
         return;
@@ -429,7 +454,8 @@ void Bot::Walk(double now) {
       const GoalZone* home = _view.Home();
       const int chained = static_cast<int>(_chain.size()) - 1;
       if (home && chained == 0 && home->SavedDogs() < home->MinimumDogsToWin()) {
-        const int back = LatestStretchWithDogs(_road);
+        CountWaiting();
+        const int back = _plan.GoBackTo(_waitingScratch, _road, home->MinimumDogsToWin() - home->SavedDogs());
         if (back >= 0) {
           // A dog given up on may be reached now that the chain is not in the way.
           _givenUp.clear();

@@ -14,9 +14,11 @@
 //             that one still to come does is small, a chance taken more readily the longer it
 //             has waited (see traffic_forecast.hpp);
 //   cross     straight over, not stopping until the last dog is off the road;
-// and after the last road it walks into the home zone. Still short of the goal there, it brings
-// the chain in and goes back alone to the nearest stretch where dogs wait, straight to the one
-// waiting farthest back (a lone walker fears neither cars nor hazards), and on from there.
+// and after the last road it walks into the home zone, the chain first and the last stretch's
+// dogs fetched alone after when they make the goal. Still short of the goal, it goes back alone
+// as far as one trip needs to make up the dogs still missing (dog_plan.hpp), straight to the
+// one waiting farthest back in that stretch (a lone walker fears neither cars nor hazards), and
+// on from there.
 #include <string>
 #include <vector>
 
@@ -67,8 +69,10 @@ class Bot {
   bool GivenUp(const engine::SceneObject& object) const;
   // Whether the plan wants the chain to take more dogs in this stretch.
   bool WantsMoreDogs(int stretch);
-  // The last stretch before `before` where a dog waits; -1 when there is none.
-  int LatestStretchWithDogs(int before) const;
+  // The dogs waiting in each stretch, short of home and not given up, into _waitingScratch.
+  void CountWaiting();
+  // Whether the chain and the dogs waiting in the last stretch are enough for the goal.
+  bool LastStretchMakesTheGoal();
   // Walks back to the stretch the plan went back for; false once there.
   bool GoBack();
   // Keeps `object` as the target while the walker gets nearer to it (at `distance` now); false
@@ -110,6 +114,8 @@ class Bot {
   std::vector<engine::Ref<engine::SceneObject>> _givenUp;  // targets it could not reach
   DogPlan _plan;
   bool _goingBack = false;  // alone, to the stretch `_road` for dogs left there
+  bool _tookChainHomeFirst = false;  // over the last road, before the last stretch's dogs
+  bool _bringingChainIn = false;     // that walk home
   std::vector<int> _waitingScratch;  // dogs waiting per stretch
 };
 

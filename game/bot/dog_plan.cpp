@@ -10,4 +10,14 @@ int DogPlan::ChainLeaving(std::span<const int> waiting, int stretch, int stillNe
   return std::max(0, stillNeeded + spare - later);
 }
 
+int DogPlan::GoBackTo(std::span<const int> waiting, int before, int shortfall) const {
+  int found = 0, back = -1;
+  for (int s = std::min(before, static_cast<int>(waiting.size())) - 1; s >= 0 && found < shortfall; --s)
+    if (waiting[static_cast<size_t>(s)] > 0) {
+      found += waiting[static_cast<size_t>(s)];
+      back = s;
+    }
+  return back;
+}
+
 }  // namespace bot

@@ -2,8 +2,8 @@
 // Which dogs the walker takes over the course, as a player who has looked at the whole course
 // plans it: every road a dog is carried over is a risk to it and a longer wait at the kerb, so
 // the dogs the goal needs are taken as late as they can be, from the stretches nearest home, and
-// a stretch gives only the dogs its later stretches cannot make up. A dog lost on the way is made
-// up by going back for one left behind, which costs less than carrying spare dogs over every
+// a stretch gives only the dogs its later stretches cannot make up. Dogs lost on the way are made
+// up by going back for ones left behind, which costs less than carrying spare dogs over every
 // road. Pure arithmetic on counts, so it is tested on its own.
 #include <span>
 
@@ -17,6 +17,10 @@ struct DogPlan {
   // first road): `waiting[s]` is the number of dogs waiting in stretch s, `stillNeeded` the dogs
   // the home zone still needs, the chain's dogs included.
   int ChainLeaving(std::span<const int> waiting, int stretch, int stillNeeded) const;
+  // The stretch before `before` to go back to, alone, for `shortfall` dogs: the latest one from
+  // which on enough dogs wait, so that one trip brings them all; the earliest one where a dog
+  // waits when there are too few; -1 when none waits.
+  int GoBackTo(std::span<const int> waiting, int before, int shortfall) const;
 };
 
 }  // namespace bot

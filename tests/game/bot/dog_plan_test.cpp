@@ -28,4 +28,20 @@ TEST(DogPlan, TakesDogsAsNearHomeAsTheyWait) {
   }
 }
 
+TEST(DogPlan, GoesBackAsFarAsOneTripNeeds) {
+  const struct {
+    const char* what;
+    std::vector<int> waiting;
+    int before, shortfall, back;
+  } cases[] = {
+      {"the stretch just behind holds enough", {2, 1, 3, 0}, 3, 2, 2},
+      {"it holds too few: on back to where enough wait", {2, 1, 3, 0}, 3, 4, 1},
+      {"an empty stretch between is passed over", {2, 0, 1, 0}, 3, 2, 0},
+      {"too few wait anywhere: the earliest with a dog", {0, 1, 1, 0}, 3, 5, 1},
+      {"no dog waits behind", {0, 0, 0, 4}, 3, 1, -1},
+      {"a stretch past the course's last one", {1, 0, 2}, 5, 2, 2},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bot::DogPlan{}.GoBackTo(c.waiting, c.before, c.shortfall), c.back) << c.what;
+}
+
 }  // namespace
