@@ -3,6 +3,7 @@
 #include "engine/reflect/type_builder.hpp"
 #include "engine/anim/animator.hpp"
 #include "engine/core/engine.hpp"
+#include "engine/core/layers.hpp"
 #include "engine/core/log.hpp"
 #include "engine/core/random.hpp"
 #include "engine/input/haptics.hpp"
@@ -33,6 +34,8 @@ namespace {
 // Falling is left to gravity; only upward flings (a car's push, a jump) are capped.
 constexpr float kMaxRiseSpeed = 5;
 constexpr float kAnimatorSpeedFactor = 0.4f;
+// A contact whose normal, laid flat, keeps less than this is the dog standing on something.
+constexpr float kMinSideNormal = 0.5f;
 }  // namespace
 
 Dog::Dog() = default;
@@ -166,8 +169,31 @@ void Dog::OnPhysicsStep() {
   }
 }
 
+bool Dog::Blocked(engine::Vec3& away) const {
+  if (!_blocker) return false;
+  away = _awayFromBlocker;
+  return true;
+}
+
+void Dog::NoteBlocker(const engine::Contact& contact) {
+  // Sections' floors meet edge to edge: their side faces are the ground too. Cars and hazards
+  // move on; going round one that stopped would take the dog into its way.
+  if (contact.otherObject->Layer() == engine::Layers::ToIndex("Ground") || contact.otherObject->CompareTag("Enemy")) return;
+  const engine::Vec3 flat{contact.normal.x, 0, contact.normal.z};
+  const float side = flat.Length();
+  if (side < kMinSideNormal) return;
+  _blocker = contact.otherObject;
+  _awayFromBlocker = flat / side;
+}
+
+void Dog::OnContactEnd(const engine::Contact& contact) {
+  if (contact.otherObject && contact.otherObject == _blocker.Get()) _blocker.Reset();
+}
+
 void Dog::OnContactBegin(const engine::Contact& contact) {
-  if (!contact.otherObject || !contact.otherObject->CompareTag("Enemy")) return;
+  if (!contact.otherObject) return;
+  NoteBlocker(contact);
+  if (!contact.otherObject->CompareTag("Enemy")) return;
   const Obstacle* obstacle = contact.otherObject->GetComponentInParent<Obstacle>();
   if (!obstacle || obstacle->IsPaused() || obstacle->obstacleType != ObstacleType::Kill || _isInvulnerable) return;
 

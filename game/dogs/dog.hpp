@@ -83,6 +83,10 @@ class Dog : public engine::Component {
   bool IsFirst() const { return _isFirst; }
   void SetIsFirst(bool value) { _isFirst = value; }
 
+  // Something solid other than the ground that the dog ran into and still touches; `away` is
+  // that contact's normal laid flat (unit, pointing from the solid to the dog).
+  bool Blocked(engine::Vec3& away) const;
+
   void LinkMarkEnable(bool enable);
   void ShowLeash(bool visible);
   // Both steering movers on or off. On: the steering drives the dog towards the arrive mover's
@@ -110,6 +114,7 @@ class Dog : public engine::Component {
   void OnLateFrame() override;
   void OnPhysicsStep() override;
   void OnContactBegin(const engine::Contact& contact) override;
+  void OnContactEnd(const engine::Contact& contact) override;
   void OnTriggerEnter(engine::Collider& other) override;
 
   static void Describe(engine::TypeBuilder<Dog>& t);
@@ -119,6 +124,7 @@ class Dog : public engine::Component {
   void AimAtPlayer();
   void SetupFsm();
   void FetchAnimator();
+  void NoteBlocker(const engine::Contact& contact);
 
   // Authored.
   bool _autoAddToPlayer = false;
@@ -145,4 +151,6 @@ class Dog : public engine::Component {
   engine::Ref<EmojisController> _emojisController;
   engine::Ref<ModelSkin> _modelSkin;
   DogState _state = DogState::Idle;
+  engine::Ref<engine::SceneObject> _blocker;  // the solid last run into, until the contact ends
+  engine::Vec3 _awayFromBlocker;
 };

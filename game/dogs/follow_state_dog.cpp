@@ -22,6 +22,11 @@ constexpr float kCrumbTurnMinDistance = 0.4f;
 constexpr float kBrakeKeep = 0.9f;  // share of the speed kept per braking frame
 // The head dog keeps a quarter more room to the walker than dogs keep to each other.
 constexpr float kFirstDogRoom = 1.25f;
+// Pressed against something solid, a dog slides along it; with less than this share of its
+// speed left along the face it is head-on and goes round by a side at full speed.
+constexpr float kHeadOnShare = 0.5f;
+// Seconds a head-on dog keeps to the side it chose after the contact ends (it jitters).
+constexpr float kRoundSideMemory = 0.5f;
 
 const Dog::DogConfig kDefaultConfig{};
 }  // namespace
@@ -36,6 +41,7 @@ void FollowStateDog::OnEnter() {
   _followPoint = _dog->FollowPoint();
   _player = _dog->Player();  // the walker, which may have come after the dog was made
   _currentSpeed = 0;
+  _roundSide = 0;
   if (BoneLookAt* look = _dog->GetBoneLookAt()) look->SetEnabled(true);
   _dog->SetState(Dog::DogState::Following);
 }
@@ -89,35 +95,70 @@ void FollowStateDog::DirectMove(const SteeringFollowPoint& parent, float dt) {
       parent.transform().Position() + self.Rotation() * engine::Vec3{offset.x * scale.x, offset.y * scale.y, offset.z * scale.z};
   const engine::Vec3 v = target - self.Position();
   const float d = v.Length();
-  if (d > kDirectTurnMinDistance) TurnTowards(v, dt);
+  engine::Vec3 heading = d > 0 ? v / d : engine::Vec3{};
+  const bool along = d > 0 && AlongBlocker(heading, dt);
+  if (d > kDirectTurnMinDistance) TurnTowards(along ? heading : v, dt);
   if (d <= _cfg->stopDistance)
     _currentSpeed -= kDirectBrakeFactor * _cfg->acceleration * dt;
   else
     _currentSpeed += _cfg->acceleration * dt;
   _currentSpeed = std::clamp(_currentSpeed, 0.0f, _cfg->maxSpeed);
-  SetVelocity(d > 0 ? v / d * _currentSpeed : engine::Vec3{});
+  SetVelocity(heading * _currentSpeed);
 }
 
 void FollowStateDog::BreadcrumbsMove(SteeringFollowPoint& parent, float dt) {
   const engine::Vec3 position = _dog->transform().Position();
   const engine::Vec3 parentPosition = parent.transform().Position();
+  // The way the parent took can lead through what has since come between: a view edge that
+  // moved up with the camera, something that stopped on it. A dog pressed against it gives the
+  // way up and makes for the parent itself, round the solid (the parent's newest crumb is kept:
+  // it is where the parent stands or was a moment ago).
+  engine::Vec3 away;
+  if (parent.BreadcrumbsCount() > 1 && _dog->Blocked(away) && engine::Dot(parent.GetLastBreadcrumb() - position, away) < 0)
+    while (parent.BreadcrumbsCount() > 1) parent.RemoveLastBreadcrumb();
   const int n = parent.BreadcrumbsCount();
   const engine::Vec3 crumb = parent.GetLastBreadcrumb();
   const engine::Vec3 v = crumb - position;
   const engine::Vec3 w = parentPosition - position;
-  if (w.Length() > kCrumbTurnMinDistance) TurnTowards(v, dt);
+  const float distance = v.Length();
+  engine::Vec3 heading = distance > 0 ? v / distance : engine::Vec3{};
+  const bool along = distance > 0 && AlongBlocker(heading, dt);
+  if (w.Length() > kCrumbTurnMinDistance) TurnTowards(along ? heading : v, dt);
 
   const float gap = engine::Distance(parentPosition, _followPoint->transform().Position());
   const float room = (_dog->IsFirst() ? kFirstDogRoom : 1.0f) * _cfg->distanceToParent;
   const bool braking = n <= 0 || gap < room;
   if (braking) _currentSpeed *= kBrakeKeep;
-  const float distance = v.Length();
   if (distance <= _cfg->arriveDistance)
     parent.RemoveLastBreadcrumb();
   else if (!braking)
     _currentSpeed += _cfg->acceleration * dt;
   _currentSpeed = std::clamp(_currentSpeed, 0.0f, _cfg->maxSpeed);
-  SetVelocity(distance > 0 ? v / distance * _currentSpeed : engine::Vec3{});
+  SetVelocity(heading * _currentSpeed);
+}
+
+bool FollowStateDog::AlongBlocker(engine::Vec3& direction, float dt) {
+  engine::Vec3 away;
+  if (!_dog->Blocked(away)) {
+    _unblockedTime += dt;
+    if (_unblockedTime > kRoundSideMemory) _roundSide = 0;
+    return false;
+  }
+  _unblockedTime = 0;
+  const float into = engine::Dot(direction, away);
+  if (into >= 0) return false;
+  const engine::Vec3 along = direction - away * into;
+  const float share = along.Length();
+  if (share >= kHeadOnShare) {
+    direction = along / share;
+    return true;
+  }
+  // Head-on: round by the side the dog leans to (a fixed one when dead ahead), and by that side
+  // until it is clear, or it would swing from end to end as the target passes from side to side.
+  const engine::Vec3 side{-away.z, 0, away.x};
+  if (_roundSide == 0) _roundSide = engine::Dot(side, direction) < 0 ? -1 : 1;
+  direction = side * static_cast<float>(_roundSide);
+  return true;
 }
 
 void FollowStateDog::TurnTowards(const engine::Vec3& direction, float dt) {

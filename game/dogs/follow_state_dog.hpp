@@ -27,6 +27,10 @@ class FollowStateDog : public Tessel::Fsm::FSMState {
  private:
   void DirectMove(const SteeringFollowPoint& parent, float dt);
   void BreadcrumbsMove(SteeringFollowPoint& parent, float dt);
+  // While the dog is pressed against something solid and `direction` (unit) leads into it, turns
+  // `direction` along the solid's face and says so. (The turn towards a direction left alone
+  // takes the unnormalised one, as it always has: a rounding apart sends a chain elsewhere.)
+  bool AlongBlocker(engine::Vec3& direction, float dt);
   void TurnTowards(const engine::Vec3& direction, float dt);
   void SetVelocity(const engine::Vec3& velocity);
   // The link of the member in front, on `parentObject`.
@@ -38,4 +42,6 @@ class FollowStateDog : public Tessel::Fsm::FSMState {
   engine::Ref<SteeringFollowPoint> _parentLink;  // last found by ParentLink
   const Dog::DogConfig* _cfg;
   float _currentSpeed = 0;
+  int _roundSide = 0;  // -1 or 1 while going round something head-on, else 0
+  float _unblockedTime = 0;
 };

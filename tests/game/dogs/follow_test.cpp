@@ -2,6 +2,7 @@
 // Breadcrumbs game mode, on real dogs, links and physics.
 #include <gtest/gtest.h>
 
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/physics_world.hpp"
 #include "framework/core/finite_state_machine.hpp"
 #include "game/dogs/dog_states.hpp"
@@ -153,6 +154,62 @@ TEST_F(FollowTest, BreadcrumbsModeHoldsTheChainWhileTheWalkerMovesAndClearsReach
   EXPECT_EQ(own->BreadcrumbMarks().size(), static_cast<size_t>(own->BreadcrumbsCount()));
   EXPECT_GT(dog->transform().Position().z, start.z + 3);
 }
+
+// Something solid between a chained dog and a standing walker: a bench-sized box across the
+// walker's way (it walked through where the box now stands, as a view edge moves up with the
+// camera; the Breadcrumbs mode holds the dog while the walker walks), or straight between them
+// with no way walked yet. The dog must get round it and close up instead of pressing into it
+// for good.
+struct SolidBetween {
+  const char* name;
+  bool walkFirst;  // the walker walks up through the box's place before the box is there
+  float boxX;      // an off-centre box is passed by its near end
+  friend void PrintTo(const SolidBetween& c, std::ostream* os) { *os << c.name; }
+};
+
+class FollowRoundTest : public FollowTest, public testing::WithParamInterface<SolidBetween> {};
+
+TEST_P(FollowRoundTest, AChainedDogGetsRoundSomethingSolidBetweenItAndTheWalker) {
+  const SolidBetween& c = GetParam();
+  for (const char* wall : {"Plane 0", "Plane 1"})
+    if (engine::SceneObject* o = engine->FindObject(wall)) engine->DestroyImmediate(o);
+  if (c.walkFirst) settings->gameMode = GameSettings::GameMode::Breadcrumbs;
+  SpawnWalker({0, 0, c.walkFirst ? -4.0f : 0.0f});
+  Dog* dog = SpawnDog({0, 0, -6});
+  StepFrames(1);
+  Chain(dog);
+  if (c.walkFirst) {
+    HoldKey(engine::Key::UpArrow, true);
+    StepFrames(48);  // 0.8 s: four units up
+    HoldKey(engine::Key::UpArrow, false);
+    ASSERT_GT(walker->FollowPoints()[0]->BreadcrumbsCount(), 5);
+  }
+  StepFrames(1);
+  const engine::Vec3 w = walker->transform().Position();
+  const engine::Vec3 d = dog->transform().Position();
+  ASSERT_GT(w.z - d.z, 3.0f);
+  engine::SceneObject* box = engine->CreateObject("Bench");
+  box->transform().SetPosition({c.boxX, 0.5f, (w.z + d.z) / 2});
+  box->AddComponent<engine::BoxCollider>()->size = {2.0f, 1.0f, 0.4f};
+
+  const float room = 1.25f * settings->dogConfig.distanceToParent;
+  float gap = 0;
+  for (int frame = 0; frame < 300; ++frame) {  // 5 s
+    StepFrames(1);
+    gap = engine::Distance(walker->transform().Position(), dog->transform().Position());
+    if (gap < room + 0.5f) break;
+  }
+  const engine::Vec3 at = dog->transform().Position();
+  EXPECT_LT(gap, room + 0.5f) << "still " << gap << " from the walker, at x " << at.x << " z " << at.z;
+  EXPECT_GT(at.z, box->transform().Position().z);
+  EXPECT_EQ(walker->DogsCount(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Solids, FollowRoundTest,
+                         testing::Values(SolidBetween{"AcrossTheWalkedWay", true, 0.0f},
+                                         SolidBetween{"HeadOnNothingWalked", false, 0.0f},
+                                         SolidBetween{"OffCentre", false, 0.4f}),
+                         [](const testing::TestParamInfo<SolidBetween>& info) { return std::string(info.param.name); });
 
 TEST_F(FollowTest, LeashesShowOnlyInLeashMode) {
   SpawnWalker();
