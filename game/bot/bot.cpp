@@ -11,6 +11,7 @@
 #include "engine/render/camera.hpp"
 #include "framework/core/service_locator.hpp"
 #include "framework/levels/prefab_level_loader_system.hpp"
+#include "game/bot/level_runs.hpp"
 #include "game/dogs/dog.hpp"
 #include "game/dogs/steering_follow_point.hpp"
 #include "game/player/player_controller.hpp"
@@ -37,6 +38,9 @@ constexpr float kSidestepTime = 0.6f;
 // chance that looks big is taken at once.
 constexpr float kRiskAtFirst = 0.4f;
 constexpr float kRiskGrowth = 0.05f;
+// Below this much of the level's time left for each road still to cross, the risk taken grows
+// faster in proportion: waiting out a busy road then costs the dogs further on.
+constexpr float kTimePerRoad = 60.0f;
 constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond the edge of the view
 // Seconds without getting nearer before a target is dropped: long enough to wait out a hazard
 // going by between the walker and the dog.
@@ -56,6 +60,7 @@ Bot::Bot(engine::InputModule& input) : _touch(input) {}
 
 void Bot::StartLevel(engine::SceneObject& root) {
   _level = &root;
+  _levelStart = engine::Time::TimeSinceStart();
   _view.Scan(root);
   _phase = Phase::Collect;
   _road = 0;
@@ -409,9 +414,12 @@ void Bot::Walk(double now) {
       if (now - _waitingSince < kSettleTime) return;
       _view.SeeRoad(road, now, _laneScratch);
       // The longer it has waited, the bigger the chance of a car still to come it takes: the
-      // level's time runs out too.
+      // level's time runs out too, and the faster the less of it is left for the roads ahead.
+      const float timeLeft = static_cast<float>(LevelRuns::kLevelCap - (now - _levelStart));
+      const float perRoad = std::max(timeLeft, 1.0f) / static_cast<float>(roads.size() - static_cast<size_t>(_road));
+      const float hurry = std::max(1.0f, kTimePerRoad / perRoad);
       CrossingPlan plan;
-      plan.risk = kRiskAtFirst + kRiskGrowth * static_cast<float>(now - _waitingSince);
+      plan.risk = kRiskAtFirst + kRiskGrowth * static_cast<float>(now - _waitingSince) * hurry;
       const Verdict verdict = JudgeCrossing(_laneScratch, _chain, plan);
       if (verdict.clear) {
         _phase = Phase::Cross;

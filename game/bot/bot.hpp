@@ -12,7 +12,8 @@
 //   approach  the kerb of the next road from behind, so the chain lines up behind the walker;
 //   wait      there until no car in sight meets the chain on its way over and the chance
 //             that one still to come does is small, a chance taken more readily the longer it
-//             has waited (see traffic_forecast.hpp);
+//             has waited, and sooner still when little of the level's time is left for each
+//             road ahead (see traffic_forecast.hpp);
 //   cross     straight over, not stopping until the last dog is off the road;
 // and after the last road it walks into the home zone, the chain first and the last stretch's
 // dogs fetched alone after when they make the goal. Still short of the goal, it goes back alone
@@ -87,6 +88,7 @@ class Bot {
   ScreenTaps _screens;
   CourseView _view;
   engine::Ref<engine::SceneObject> _level;
+  double _levelStart = 0;  // game time the level came in
   Phase _phase = Phase::Collect;
   int _road = 0;  // the next road to cross
   float _crossX = 0;
