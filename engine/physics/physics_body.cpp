@@ -106,9 +106,17 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
     collidesWith |= matrix.MaskFor(c->_builtLayer);
     parts.push_back(std::move(part));
   }
-  if (parts.size() == 1 && IsIdentity(colliders[0]->_builtLocalPosition, colliders[0]->_builtLocalRotation)) {
+  offsetShape = false;
+  shapeOffset = shapeOffsetInverse = btTransform::getIdentity();
+  if (parts.size() == 1) {
+    // A compound of one child would cost a second collision pass for every pair it is in.
     shape = std::move(parts[0]);
     parts.clear();
+    if (rigid && !IsIdentity(colliders[0]->_builtLocalPosition, colliders[0]->_builtLocalRotation)) {
+      offsetShape = true;
+      shapeOffset = ToBt(colliders[0]->_builtLocalPosition, colliders[0]->_builtLocalRotation);
+      shapeOffsetInverse = shapeOffset.inverse();
+    }
   } else {
     auto compound = std::make_unique<btCompoundShape>(true, static_cast<int>(parts.size()));
     for (size_t i = 0; i < parts.size(); ++i)
@@ -116,7 +124,7 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
     shape = std::move(compound);
   }
 
-  const btTransform frame = ToBt(framePosition, frameRotation);
+  const btTransform frame = ToObjectFrame(ToBt(framePosition, frameRotation));
   if (rigid) {
     const bool dynamic = kind == Kind::Dynamic;
     const btScalar m = dynamic ? std::max(rigidbody->mass, 1e-4f) : 0;

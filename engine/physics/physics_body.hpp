@@ -1,7 +1,9 @@
 #pragma once
 // Internal to engine/physics. One object in the Bullet world and the colliders it stands for:
 // - a rigid body (dynamic or kinematic) with all of its solid colliders, as one compound shape
-//   when there are several or when the only one sits off the body's origin;
+//   when there are several. A single collider is the body's shape itself; when it sits off the
+//   body's origin, the Bullet object stands at the collider's frame (so the centre of mass is the
+//   collider's centre) and `shapeOffset` maps the scene's frame of the body to it;
 // - one static collider;
 // - one trigger collider. Triggers are objects of their own, even on a rigid body, so that they
 //   never push and so that a body can carry both a solid shape and a trigger volume.
@@ -50,6 +52,13 @@ class PhysicsBody {
   int PartCount() const { return static_cast<int>(colliders.size()); }
   const btCollisionShape* PartShape(int part) const;
   btTransform PartWorldTransform(int part) const;
+  // Between the frame of the body's scene object and the Bullet object's own.
+  btTransform ToObjectFrame(const btTransform& bodyFrame) const {
+    return offsetShape ? bodyFrame * shapeOffset : bodyFrame;
+  }
+  btTransform ToBodyFrame(const btTransform& objectFrame) const {
+    return offsetShape ? objectFrame * shapeOffsetInverse : objectFrame;
+  }
 
   Kind kind;
   Rigidbody* rigidbody;
@@ -63,6 +72,9 @@ class PhysicsBody {
   std::unique_ptr<btCollisionObject> object;
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> parts;  // children when `shape` is a compound
+  bool offsetShape = false;  // a single collider off the body's origin (see above)
+  btTransform shapeOffset = btTransform::getIdentity();
+  btTransform shapeOffsetInverse = btTransform::getIdentity();
   // The pose Bullet and the scene last agreed on (for a dynamic body: what the last step wrote to
   // its transform), to notice code moving the object.
   Vec3 syncedPosition;

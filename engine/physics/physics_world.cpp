@@ -89,6 +89,9 @@ PhysicsWorld::PhysicsWorld() {
   _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
   _world = std::make_unique<MovesSizedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
   _world->setGravity(btVector3(0, -9.81f, 0));
+  // Besides ordering pairs, this keeps pairs without contact points (boxes that only overlap,
+  // such as a passing car's box reaching ahead) from waking the resting bodies they meet.
+  _world->getDispatchInfo().m_deterministicOverlappingPairs = true;
   _filter = std::make_unique<PairFilter>();
   _world->getPairCache()->setOverlapFilterCallback(_filter.get());
   _nodeStack = std::make_unique<btAlignedObjectArray<const btDbvtNode*>>();
@@ -307,7 +310,7 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
   if (!b || !b->object) return;
   const Vec3 p = rb.transform().Position();
   const Quat q = rb.transform().Rotation();
-  const btTransform t = ToBt(p, q);
+  const btTransform t = b->ToObjectFrame(ToBt(p, q));
   b->object->setWorldTransform(t);
   // A jump, not a motion: a kinematic body must not take it for a burst of speed.
   b->object->setInterpolationWorldTransform(t);
@@ -392,7 +395,7 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       const Quat q = frame->Rotation();
       if (p != b.syncedPosition || q != b.syncedRotation) {
         // Code moved the object: the body goes with it.
-        const btTransform t = ToBt(p, q);
+        const btTransform t = b.ToObjectFrame(ToBt(p, q));
         object.setWorldTransform(t);
         object.setInterpolationWorldTransform(t);
         object.activate(true);
@@ -414,7 +417,7 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
       const Quat q = frame->Rotation();
       if (p != b.syncedPosition || q != b.syncedRotation) {
         // Bullet derives the body's velocity from this move.
-        object.setWorldTransform(ToBt(p, q));
+        object.setWorldTransform(b.ToObjectFrame(ToBt(p, q)));
         b.syncedPosition = p;
         b.syncedRotation = q;
         _world->updateSingleAabb(&object);
@@ -459,7 +462,7 @@ void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
 void PhysicsWorld::WriteBack() {
   for (auto& b : _bodies) {
     if (b->kind != Kind::Dynamic || !b->object->isActive()) continue;
-    const btTransform& t = b->object->getWorldTransform();
+    const btTransform t = b->ToBodyFrame(b->object->getWorldTransform());
     Transform& tr = b->rigidbody->transform();
     tr.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     // What the transform now reads, so that the next step can tell code moving it.

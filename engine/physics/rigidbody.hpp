@@ -3,7 +3,8 @@
 // pose to its object's transform after each physics step; setting the transform from code moves
 // (teleports) it, keeping its velocity. A kinematic body follows its transform each step and
 // pushes dynamic bodies out of its way. Its colliders are those on its object and on child
-// objects without a nearer rigid body.
+// objects without a nearer rigid body. A body with one solid collider turns about that collider's
+// centre (its centre of mass), one with several about its object's origin.
 //
 // Authored fields may be changed at run time; the world applies them at the next step.
 #include "engine/core/component.hpp"

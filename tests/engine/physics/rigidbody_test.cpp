@@ -52,6 +52,53 @@ TEST_F(RigidbodyTest, ChildCollidersJoinTheParentsBody) {
   EXPECT_EQ(rootLog->Sequence(), (std::vector<std::string>{"Begin", "Stay*"})) << "and so does the body's object";
 }
 
+// A body whose only collider sits off its object's origin (a dog's box above its feet, a car's
+// box above the road): the solid is where the collider says, the transform reads the object's
+// origin, and the body turns about its solid's centre.
+TEST_F(RigidbodyTest, AColliderOffTheOriginIsTheBodysSolidAndItsCentreOfMass) {
+  Ground();
+  auto offCentre = [&](const std::string& name, const Vec3& position, const Vec3& center, bool kinematic) {
+    SceneObject* o = Cube(name, position, kinematic);
+    o->GetComponent<engine::BoxCollider>()->center = center;
+    return o;
+  };
+  auto hitBelow = [&](const Vec3& p, engine::RaycastHit& hit) {
+    return World().Raycast(engine::Ray{{p.x, 10, p.z}, -Vec3::Up()}, hit);
+  };
+  engine::RaycastHit hit;
+
+  SceneObject* dog = offCentre("Dog", {0, 3, 0}, {0, 0.5f, 0}, false);
+  StepFrames(150);
+  EXPECT_NEAR(dog->transform().Position().y, 0.0f, 0.03f) << "the box rests on the ground, the origin at its foot";
+  ASSERT_TRUE(hitBelow({0, 0, 0}, hit));
+  EXPECT_EQ(hit.collider, dog->GetComponent<engine::Collider>());
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+  dog->GetComponent<Rigidbody>()->SetPosition({4, 0, 0});
+  ASSERT_TRUE(hitBelow({4, 0, 0}, hit)) << "a teleport takes the solid along at once";
+  EXPECT_EQ(hit.collider, dog->GetComponent<engine::Collider>());
+  EXPECT_NEAR(hit.point.y, 1.0f, 0.03f);
+
+  SceneObject* arm = offCentre("Arm", {-10, 0, 0}, {2, 0.5f, 0}, true);
+  StepFrames(1);
+  arm->transform().SetRotation(engine::Quat::Euler({0, 90, 0}));
+  StepFrames(1);
+  const Vec3 swung = arm->transform().TransformPoint({2, 0.5f, 0});
+  ASSERT_GT((swung - Vec3{-8, 0.5f, 0}).Length(), 2.0f);
+  ASSERT_TRUE(hitBelow(swung, hit)) << "turning the object swings its collider about the origin";
+  EXPECT_EQ(hit.collider, arm->GetComponent<engine::Collider>());
+  EXPECT_FALSE(hitBelow({-8, 0, 0}, hit) && hit.collider == arm->GetComponent<engine::Collider>());
+
+  SceneObject* spinner = offCentre("Spinner", {10, 5, 0}, {1, 0, 0}, false);
+  auto* body = spinner->GetComponent<Rigidbody>();
+  body->useGravity = false;
+  StepFrames(1);
+  body->SetAngularVelocity({0, 3, 0});
+  StepFrames(20);
+  EXPECT_TRUE(ApproxEqual(spinner->transform().TransformPoint({1, 0, 0}), Vec3{11, 5, 0}, 1e-3f))
+      << "it spins about its solid's centre";
+  EXPECT_GT((spinner->transform().Position() - Vec3{10, 5, 0}).Length(), 0.5f) << "and its origin swings round it";
+}
+
 TEST_F(RigidbodyTest, CodeMovingTheTransformMovesTheBodyKeepingItsVelocity) {
   Ground();
   SceneObject* box = Cube("Box", {0, 0.5f, 0});

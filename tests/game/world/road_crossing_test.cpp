@@ -24,7 +24,6 @@ class RoadCrossing : public world_test::WorldTest {
   static constexpr float kSight = 30;        // the walker watches every car already on the road
   static constexpr float kDogPitch = 2;      // how far a walking chain stretches per dog
   static constexpr float kGiveUp = 60;       // seconds at the kerb before it walks anyway
-  static constexpr int kTrials = 6;          // copies of the road, side by side, crossed at once
 
   struct Trial {
     engine::SceneObject* road = nullptr;
@@ -64,10 +63,11 @@ class RoadCrossing : public world_test::WorldTest {
     float waited = 0;   // mean wait at the kerb
   };
 
-  // Crosses kTrials copies of the road with `dogs` dogs after `warmUp` seconds of their traffic.
-  Result Cross(const std::string& path, int dogs, float warmUp) {
-    std::vector<Trial> trials(kTrials);
-    for (int k = 0; k < kTrials; ++k) trials[k].road = Make(path, {100.0f * static_cast<float>(k), 0, 0});
+  // Crosses `copies` copies of the road, side by side, at once, with `dogs` dogs each after
+  // `warmUp` seconds of their traffic.
+  Result Cross(const std::string& path, int dogs, float warmUp, int copies) {
+    std::vector<Trial> trials(static_cast<size_t>(copies));
+    for (int k = 0; k < copies; ++k) trials[static_cast<size_t>(k)].road = Make(path, {100.0f * static_cast<float>(k), 0, 0});
     const float half = trials[0].road->GetComponent<LevelSection>()->Size();
     for (Trial& t : trials)
       for (Dog* waiting : t.road->GetComponentsInChildren<Dog>()) engine->DestroyImmediate(&waiting->sceneObject());
@@ -117,7 +117,7 @@ class RoadCrossing : public world_test::WorldTest {
       for (const Dog* dog : t.dogs) kept += dog->State() == Dog::DogState::Following;
       result.clean += kept == dogs;
       result.lost += dogs - kept;
-      result.waited += t.waited / kTrials;
+      result.waited += t.waited / static_cast<float>(copies);
       engine->DestroyImmediate(&t.walker->sceneObject());
       for (Dog* dog : t.dogs) engine->DestroyImmediate(&dog->sceneObject());
       engine->DestroyImmediate(t.road);
@@ -134,27 +134,32 @@ TEST_F(RoadCrossing, ACarefulWalkerTakesItsDogsOverEveryRoad) {
   ground->SetLayer(engine->GetLayers().NameToLayer("Ground"));
   ground->transform().SetLocalScale({2000, 1, 200});
   ground->AddComponent<engine::PlaneCollider>();
+  // The long chains lose a dog now and then by design, so a handful of crossings says little
+  // about their rate. They cross 24 copies, and their limits sit two standard deviations from
+  // Boulevard's own figures over seven random states (about 13 of 24 clean and 28 dogs lost,
+  // spread 2 and 6): six copies held against those averages passed or failed by chance.
   const struct {
     const char* road;
     int dogs;
-    int cleanAtLeast;  // of kTrials crossings
+    int copies;
+    int cleanAtLeast;  // of the crossings
     int lostAtMost;    // dogs, over all of them
   } cases[] = {
-      {"Lane", 3, 6, 0},       {"TwoLanes", 3, 6, 0},   {"TwoLanesWide", 3, 6, 0}, {"CycleLane", 3, 5, 3},
-      {"Refuge", 3, 5, 3},     {"ThreeLanes", 3, 5, 3}, {"Avenue", 3, 5, 3},       {"Boulevard", 3, 5, 3},
-      {"CycleThree", 3, 5, 3}, {"CycleLane", 4, 5, 4},  {"Refuge", 4, 5, 4},       {"ThreeLanes", 4, 5, 4},
-      {"Avenue", 7, 3, 9},     {"Boulevard", 7, 3, 9},  {"CycleThree", 7, 3, 9},
+      {"Lane", 3, 6, 6, 0},       {"TwoLanes", 3, 6, 6, 0},   {"TwoLanesWide", 3, 6, 6, 0}, {"CycleLane", 3, 6, 5, 3},
+      {"Refuge", 3, 6, 5, 3},     {"ThreeLanes", 3, 6, 5, 3}, {"Avenue", 3, 6, 5, 3},       {"Boulevard", 3, 6, 5, 3},
+      {"CycleThree", 3, 6, 5, 3}, {"CycleLane", 4, 6, 5, 4},  {"Refuge", 4, 6, 5, 4},       {"ThreeLanes", 4, 6, 5, 4},
+      {"Avenue", 7, 24, 9, 41},    {"Boulevard", 7, 24, 9, 41},  {"CycleThree", 7, 24, 9, 41},
   };
   engine::Random::InitState(11);
   for (const auto& c : cases) {
-    const Result r = Cross(std::string("Sections/Road/") + c.road, c.dogs, 8);
+    const Result r = Cross(std::string("Sections/Road/") + c.road, c.dogs, 8, c.copies);
     const std::string name = std::string(c.road) + "_" + std::to_string(c.dogs) + "_dogs";
     EXPECT_GE(r.clean, c.cleanAtLeast) << name;
     EXPECT_LE(r.lost, c.lostAtMost) << name;
     // The figures, for the record (--gtest_output=xml lists them).
     char figures[96];
-    std::snprintf(figures, sizeof figures, "%d of %d clean, %d of %d dogs lost, %.1f s waited", r.clean, kTrials,
-                  r.lost, kTrials * c.dogs, r.waited);
+    std::snprintf(figures, sizeof figures, "%d of %d clean, %d of %d dogs lost, %.1f s waited", r.clean, c.copies,
+                  r.lost, c.copies * c.dogs, r.waited);
     RecordProperty(name, figures);
     EXPECT_LT(r.waited, 25) << name << ": gaps come often enough";
   }
