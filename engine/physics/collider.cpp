@@ -20,7 +20,8 @@ void Collider::OnDeactivate() {
 }
 
 Rigidbody* Collider::AttachedRigidbody() const {
-  if (_pending && _world) _world->Flush();
+  // The body it will join, without building anything (see physics_queries.cpp).
+  if (_pending) return _world ? _world->NearestBody(*this) : nullptr;
   return _body ? _attached.Get() : nullptr;
 }
 

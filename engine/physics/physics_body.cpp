@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/scene_object.hpp"
 #include "engine/physics/bullet_math.hpp"
@@ -18,24 +19,47 @@ namespace {
 constexpr float kMinSize = 1e-3f;
 constexpr float kDefaultMargin = 0.04f;
 
+// What Bullet is given for a collider's solid, built or loose: no size below kMinSize, and a box's
+// margin (which lies inside it) never more than the box itself.
+struct SolidSize {
+  btVector3 half;
+  btScalar margin = 0;
+  btScalar radius = 0;
+  btScalar height = 0;
+};
+
+SolidSize SizeOf(const ColliderShape& s) {
+  SolidSize size;
+  switch (s.kind) {
+    case ColliderShape::Kind::Box:
+      size.half = btVector3(std::max(s.halfExtents.x, kMinSize), std::max(s.halfExtents.y, kMinSize), std::max(s.halfExtents.z, kMinSize));
+      size.margin = std::min(kDefaultMargin, 0.5f * std::min({size.half.x(), size.half.y(), size.half.z()}));
+      break;
+    case ColliderShape::Kind::Sphere:
+      size.radius = std::max(s.radius, kMinSize);
+      break;
+    case ColliderShape::Kind::Capsule:
+      size.radius = std::max(s.radius, kMinSize);
+      size.height = 2 * s.halfHeight;
+      break;
+  }
+  return size;
+}
+
 std::unique_ptr<btCollisionShape> MakeShape(const ColliderShape& s) {
+  const SolidSize size = SizeOf(s);
   switch (s.kind) {
     case ColliderShape::Kind::Box: {
-      const btVector3 half(std::max(s.halfExtents.x, kMinSize), std::max(s.halfExtents.y, kMinSize),
-                           std::max(s.halfExtents.z, kMinSize));
-      auto box = std::make_unique<btBoxShape>(half);
-      // The margin lies inside a box; it must not exceed the box itself.
-      box->setMargin(std::min(kDefaultMargin, 0.5f * std::min({half.x(), half.y(), half.z()})));
+      auto box = std::make_unique<btBoxShape>(size.half);
+      box->setMargin(size.margin);
       return box;
     }
     case ColliderShape::Kind::Sphere:
-      return std::make_unique<btSphereShape>(std::max(s.radius, kMinSize));
-    case ColliderShape::Kind::Capsule: {
-      const float r = std::max(s.radius, kMinSize), h = 2 * s.halfHeight;
-      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(r, h);
-      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
-      return std::make_unique<btCapsuleShape>(r, h);
-    }
+      return std::make_unique<btSphereShape>(size.radius);
+    case ColliderShape::Kind::Capsule:
+      if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(size.radius, size.height);
+      if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(size.radius, size.height);
+      return std::make_unique<btCapsuleShape>(size.radius, size.height);
   }
   return nullptr;
 }
@@ -53,9 +77,9 @@ bool IsIdentity(const Vec3& p, const Quat& q) { return p.SqrLength() < 1e-12f &&
 PhysicsBody::~PhysicsBody() = default;
 
 Collider* PhysicsBody::ColliderAt(int part) const {
-  if (colliders.empty()) return nullptr;
-  if (part < 0 || part >= PartCount() || parts.empty()) return colliders.front();
-  return colliders[static_cast<size_t>(part)];
+  if (builtColliders.empty()) return nullptr;
+  if (part < 0 || part >= PartCount() || parts.empty()) return builtColliders.front();
+  return builtColliders[static_cast<size_t>(part)];
 }
 
 const btCollisionShape* PhysicsBody::PartShape(int part) const {
@@ -161,10 +185,42 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
     object->setCollisionFlags(flags);
   }
   object->setUserPointer(this);
+  builtColliders = colliders;
   frameKnown = false;
   syncedPosition = framePosition;
   syncedRotation = frameRotation;
   dirty = false;
+}
+
+LooseShape::LooseShape(const ColliderShape& s) {
+  const SolidSize size = SizeOf(s);
+  switch (s.kind) {
+    case ColliderShape::Kind::Box:
+      _shape.emplace<btBoxShape>(size.half).setMargin(size.margin);
+      break;
+    case ColliderShape::Kind::Sphere:
+      _shape.emplace<btSphereShape>(size.radius);
+      break;
+    case ColliderShape::Kind::Capsule:
+      if (s.axis == 0)
+        _shape.emplace<btCapsuleShapeX>(size.radius, size.height);
+      else if (s.axis == 2)
+        _shape.emplace<btCapsuleShapeZ>(size.radius, size.height);
+      else
+        _shape.emplace<btCapsuleShape>(size.radius, size.height);
+      break;
+  }
+}
+
+const btConvexShape& LooseShape::Get() const {
+  return *std::visit(
+      [](const auto& shape) -> const btConvexShape* {
+        if constexpr (std::is_base_of_v<btConvexShape, std::decay_t<decltype(shape)>>)
+          return &shape;
+        else
+          return nullptr;
+      },
+      _shape);
 }
 
 void PhysicsBody::ApplySettings(float dt, const btVector3& gravity, bool force) {

@@ -10,6 +10,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
+#include <variant>
 #include <vector>
 
 #include "engine/core/layers.hpp"
@@ -47,9 +48,10 @@ class PhysicsBody {
   btRigidBody* Rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
   // A rigid body's own, or the one a trigger rides on.
   bool Moves() const { return rigidbody != nullptr; }
-  // The collider of a compound child (any index for a single shape).
+  // The collider of a compound child (any index for a single shape); null for one that left the
+  // body since it was built.
   Collider* ColliderAt(int part) const;
-  int PartCount() const { return static_cast<int>(colliders.size()); }
+  int PartCount() const { return static_cast<int>(builtColliders.size()); }
   const btCollisionShape* PartShape(int part) const;
   btTransform PartWorldTransform(int part) const;
   // Between the frame of the body's scene object and the Bullet object's own.
@@ -62,7 +64,10 @@ class PhysicsBody {
 
   Kind kind;
   Rigidbody* rigidbody;
-  std::vector<Collider*> colliders;  // in compound child order
+  std::vector<Collider*> colliders;  // those it stands for now
+  // Those the Bullet object was built from, in compound child order, null where one has left
+  // since: queries read a body that waits to be rebuilt as it was built.
+  std::vector<Collider*> builtColliders;
   size_t slot = 0;                   // index in the world's list
   bool dirty = true;                 // rebuild before the next use
   bool inWorld = false;
@@ -92,6 +97,17 @@ class PhysicsBody {
   };
   Settings _applied;
   bool _settingsValid = false;
+};
+
+// A collider's solid as a Bullet shape of its own, sized as a built one: queries take a collider
+// that joined since the last step in through it, without building it into the world.
+class LooseShape {
+ public:
+  explicit LooseShape(const ColliderShape& shape);
+  const btConvexShape& Get() const;
+
+ private:
+  std::variant<std::monostate, btBoxShape, btSphereShape, btCapsuleShape, btCapsuleShapeX, btCapsuleShapeZ> _shape;
 };
 
 }  // namespace engine

@@ -1,10 +1,18 @@
 // Ray casts, overlaps and box casts of PhysicsWorld. None allocates per call: results go into the
 // caller's buffer, kept sorted as they come in, and the broadphase walk reuses one stack.
+//
+// None builds anything either. A query that built what joined since the last step would do it
+// earlier than the step does, and what happened in between (a car placed and moved on at once,
+// another object leaving) would be taken over otherwise than in a run without the query: the
+// simulation would go another way for having been asked. So a query reads the Bullet world as
+// built (a body waiting to be rebuilt as it was, without the colliders that left it) and takes the
+// colliders that joined since in through loose shapes of their own, as they stand.
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/scene_object.hpp"
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_body.hpp"
@@ -26,6 +34,34 @@ bool Accepts(const PhysicsBody* body, LayerMask mask, QueryTriggers triggers) {
 }
 
 bool OnMask(const Collider& c, LayerMask mask) { return (mask >> PhysicsBody::LayerOf(c)) & 1u; }
+
+// A collider that joined since the last step and is not yet built, by what it is now.
+bool LooseAccepts(const Collider& c, LayerMask mask, QueryTriggers triggers) {
+  return ((mask >> c.sceneObject().Layer()) & 1u) && (triggers == QueryTriggers::Include || !c.isTrigger);
+}
+
+// The collider a hit on a part of a built object stands for; null for one that has left it.
+Collider* HitCollider(const btCollisionObject* object, const btCollisionWorld::LocalShapeInfo* part) {
+  const PhysicsBody* body = PhysicsBody::Of(object);
+  return body ? body->ColliderAt(part ? part->m_triangleIndex : -1) : nullptr;
+}
+
+// A loose shape placed where its collider stands now, as a Bullet object to test against.
+struct LooseObject {
+  ColliderShape solid;
+  LooseShape shape;
+  btTransform frame;
+  btCollisionObject object;
+
+  explicit LooseObject(const Collider& c) : solid(c.Shape(c.transform().LossyScale())), shape(solid) {
+    Vec3 p;
+    Quat q;
+    c.SolidFrame(solid, p, q);
+    frame = ToBt(p, q);
+    object.setCollisionShape(const_cast<btConvexShape*>(&shape.Get()));
+    object.setWorldTransform(frame);
+  }
+};
 
 // Makes room in a buffer kept sorted, where `before(i)` tells that the new item goes before
 // element i and `shift(from, to)` moves an element one place on. Returns the new item's place,
@@ -78,7 +114,9 @@ float DistanceSquared(const btVector3& p, const btDbvtVolume& box) {
 struct ClosestRay : btCollisionWorld::RayResultCallback {
   LayerMask mask;
   QueryTriggers triggers;
+  Collider* loose = nullptr;  // the collider of the loose shape being tested, if one is
   Collider* collider = nullptr;
+  bool looseHit = false;
   btVector3 normal{0, 0, 0};
 
   ClosestRay(LayerMask m, QueryTriggers t) : mask(m), triggers(t) {}
@@ -87,12 +125,12 @@ struct ClosestRay : btCollisionWorld::RayResultCallback {
     return Accepts(PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    const PhysicsBody* body = PhysicsBody::Of(r.m_collisionObject);
-    Collider* c = body ? body->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
-    if (!c || !OnMask(*c, mask) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+    Collider* c = loose ? loose : HitCollider(r.m_collisionObject, r.m_localShapeInfo);
+    if (!c || (!loose && !OnMask(*c, mask)) || r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
     m_closestHitFraction = r.m_hitFraction;
     m_collisionObject = r.m_collisionObject;
     collider = c;
+    looseHit = loose != nullptr;
     normal = normalInWorldSpace ? r.m_hitNormalLocal : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     return r.m_hitFraction;
   }
@@ -104,6 +142,8 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
   std::span<RaycastHit> out;
   float length;
   int count = 0;
+  Collider* loose = nullptr;  // the collider of the loose shape being tested, if one is
+  Rigidbody* looseBody = nullptr;
 
   SweepHits(LayerMask m, QueryTriggers t, std::span<RaycastHit> o, float len) : mask(m), triggers(t), out(o), length(len) {}
 
@@ -111,12 +151,11 @@ struct SweepHits : btCollisionWorld::ConvexResultCallback {
     return Accepts(PhysicsBody::Of(static_cast<const btCollisionObject*>(proxy->m_clientObject)), mask, triggers);
   }
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-    const PhysicsBody* body = PhysicsBody::Of(r.m_hitCollisionObject);
-    Collider* c = body ? body->ColliderAt(r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1) : nullptr;
-    if (c && OnMask(*c, mask)) {
+    Collider* c = loose ? loose : HitCollider(r.m_hitCollisionObject, r.m_localShapeInfo);
+    if (c && (loose || OnMask(*c, mask))) {
       RaycastHit hit;
       hit.collider = c;
-      hit.rigidbody = PhysicsBody::BodyOf(*c);
+      hit.rigidbody = loose ? looseBody : PhysicsBody::BodyOf(*c);
       hit.point = FromBt(r.m_hitPointLocal);
       hit.normal = FromBt(normalInWorldSpace ? r.m_hitNormalLocal
                                              : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal)
@@ -151,23 +190,26 @@ struct OverlapCollector {
     if (!Accepts(body, mask, triggers)) return;
     const bool single = body->parts.empty();  // its layer is the body's: Accepts tested it
     for (int part = 0; part < body->PartCount(); ++part) {
-      Collider* c = body->colliders[static_cast<size_t>(part)];
-      if (!single && !OnMask(*c, mask)) continue;
-      const float d = single ? SurfaceDistance(center, *body->shape, body->object->getWorldTransform())
-                             : SurfaceDistance(center, *body->PartShape(part), body->PartWorldTransform(part));
-      if (d > radius) continue;
-      // The distances travel in a parallel array of the same order.
-      const int pos = MakeRoom(
-          count, static_cast<int>(out.size()),
-          [&](int i) { return d < distances[i] || (d == distances[i] && PhysicsBody::OrderOf(*c) < PhysicsBody::OrderOf(*out[static_cast<size_t>(i)])); },
-          [&](int from, int to) {
-            out[static_cast<size_t>(to)] = out[static_cast<size_t>(from)];
-            distances[to] = distances[from];
-          });
-      if (pos < 0) continue;
-      out[static_cast<size_t>(pos)] = c;
-      distances[pos] = d;
+      Collider* c = body->builtColliders[static_cast<size_t>(part)];
+      if (!c || (!single && !OnMask(*c, mask))) continue;
+      Offer(c, single ? SurfaceDistance(center, *body->shape, body->object->getWorldTransform())
+                      : SurfaceDistance(center, *body->PartShape(part), body->PartWorldTransform(part)));
     }
+  }
+
+  void Offer(Collider* c, float d) {
+    if (d > radius) return;
+    // The distances travel in a parallel array of the same order.
+    const int pos = MakeRoom(
+        count, static_cast<int>(out.size()),
+        [&](int i) { return d < distances[i] || (d == distances[i] && PhysicsBody::OrderOf(*c) < PhysicsBody::OrderOf(*out[static_cast<size_t>(i)])); },
+        [&](int from, int to) {
+          out[static_cast<size_t>(to)] = out[static_cast<size_t>(from)];
+          distances[to] = distances[from];
+        });
+    if (pos < 0) return;
+    out[static_cast<size_t>(pos)] = c;
+    distances[pos] = d;
   }
 };
 
@@ -177,15 +219,21 @@ struct OverlapCollector {
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, LayerMask mask, QueryTriggers triggers) {
   const Vec3 dir = ray.direction.Normalized();
   if (dir == Vec3{} || !(maxDistance > 0)) return false;
-  Flush();
-  if (!(mask & _layersInWorld)) return false;
   const float length = std::min(maxDistance, kMaxCastDistance);
   const btVector3 from = ToBt(ray.origin), to = ToBt(ray.origin + dir * length);
   ClosestRay cb(mask, triggers);
-  _world->rayTest(from, to, cb);
+  if (mask & _layersInWorld) _world->rayTest(from, to, cb);
+  for (Collider* c : _pendingColliders) {
+    if (!LooseAccepts(*c, mask, triggers)) continue;
+    LooseObject loose(*c);
+    cb.loose = c;
+    btCollisionWorld::rayTestSingle(btTransform(btQuaternion::getIdentity(), from), btTransform(btQuaternion::getIdentity(), to),
+                                    &loose.object, &loose.shape.Get(), loose.frame, cb);
+    cb.loose = nullptr;
+  }
   if (!cb.collider) return false;
   hit.collider = cb.collider;
-  hit.rigidbody = PhysicsBody::BodyOf(*cb.collider);
+  hit.rigidbody = cb.looseHit ? NearestBody(*cb.collider) : PhysicsBody::BodyOf(*cb.collider);
   hit.distance = cb.m_closestHitFraction * length;
   hit.point = ray.origin + dir * hit.distance;
   hit.normal = FromBt(cb.normal).Normalized();
@@ -195,8 +243,7 @@ bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, L
 int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Collider*> results, LayerMask mask,
                                 QueryTriggers triggers) {
   if (results.empty() || !(radius >= 0)) return 0;
-  Flush();
-  if (!(mask & _layersInWorld)) return 0;
+  if (!(mask & _layersInWorld) && _pendingColliders.empty()) return 0;
   if (_scratchDistances.size() < results.size()) _scratchDistances.resize(results.size());
   OverlapCollector collect;
   collect.center = ToBt(center);
@@ -208,21 +255,27 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::span<Coll
   // Bullet's own walk tests boxes against the sphere's box; the sphere itself prunes more.
   btAlignedObjectArray<const btDbvtNode*>& stack = *_nodeStack;
   const float r2 = radius * radius;
-  for (const btDbvt& tree : _broadphase->m_sets) {
-    if (!tree.m_root) continue;
-    stack.resize(0);
-    stack.push_back(tree.m_root);
-    while (stack.size() > 0) {
-      const btDbvtNode* node = stack[stack.size() - 1];
-      stack.pop_back();
-      if (DistanceSquared(collect.center, node->volume) > r2) continue;
-      if (node->isinternal()) {
-        stack.push_back(node->childs[0]);
-        stack.push_back(node->childs[1]);
-      } else {
-        collect.Process(node);
+  if (mask & _layersInWorld)
+    for (const btDbvt& tree : _broadphase->m_sets) {
+      if (!tree.m_root) continue;
+      stack.resize(0);
+      stack.push_back(tree.m_root);
+      while (stack.size() > 0) {
+        const btDbvtNode* node = stack[stack.size() - 1];
+        stack.pop_back();
+        if (DistanceSquared(collect.center, node->volume) > r2) continue;
+        if (node->isinternal()) {
+          stack.push_back(node->childs[0]);
+          stack.push_back(node->childs[1]);
+        } else {
+          collect.Process(node);
+        }
       }
     }
+  for (Collider* c : _pendingColliders) {
+    if (!LooseAccepts(*c, mask, triggers)) continue;
+    const LooseObject loose(*c);
+    collect.Offer(c, SurfaceDistance(collect.center, loose.shape.Get(), loose.frame));
   }
   return collect.count;
 }
@@ -232,14 +285,22 @@ int PhysicsWorld::BoxCast(const Vec3& center, const Vec3& halfExtents, const Vec
                           QueryTriggers triggers) {
   const Vec3 dir = direction.Normalized();
   if (results.empty() || dir == Vec3{} || !(maxDistance > 0)) return 0;
-  Flush();
-  if (!(mask & _layersInWorld)) return 0;
+  if (!(mask & _layersInWorld) && _pendingColliders.empty()) return 0;
   const float length = std::min(maxDistance, kMaxCastDistance);
   const btVector3 half(std::max(halfExtents.x, 1e-3f), std::max(halfExtents.y, 1e-3f), std::max(halfExtents.z, 1e-3f));
   btBoxShape box(half);
   box.setMargin(std::min(0.04f, 0.5f * half[half.minAxis()]));
   SweepHits hits(mask, triggers, results, length);
-  _world->convexSweepTest(&box, ToBt(center, orientation), ToBt(center + dir * length, orientation), hits);
+  const btTransform from = ToBt(center, orientation), to = ToBt(center + dir * length, orientation);
+  if (mask & _layersInWorld) _world->convexSweepTest(&box, from, to, hits);
+  for (Collider* c : _pendingColliders) {
+    if (!LooseAccepts(*c, mask, triggers)) continue;
+    LooseObject loose(*c);
+    hits.loose = c;
+    hits.looseBody = NearestBody(*c);
+    // With no penetration allowed, as convexSweepTest does by default.
+    btCollisionWorld::objectQuerySingle(&box, from, to, &loose.object, &loose.shape.Get(), loose.frame, hits, 0);
+  }
   return hits.count;
 }
 

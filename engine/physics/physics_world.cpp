@@ -199,6 +199,7 @@ void PhysicsWorld::Detach(Collider& c, bool repend) {
   } else if (PhysicsBody* b = c._body) {
     c._body = nullptr;
     std::erase(b->colliders, &c);
+    std::replace(b->builtColliders.begin(), b->builtColliders.end(), &c, static_cast<Collider*>(nullptr));
     if (IsRigid(b->kind)) {
       // Rebuilt before Bullet or a query looks at it again.
       b->dirty = true;

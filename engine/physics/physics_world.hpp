@@ -17,8 +17,10 @@
 //     whose layers do not collide by the CollisionMatrix of the project settings.
 //
 // Queries take a layer mask and see the world as of the last step plus the colliders added
-// since. Results go into the caller's buffer; nothing is allocated per call (a scratch array
-// grows once to the largest buffer asked for).
+// since (as they stand) less those removed since. Results go into the caller's buffer; nothing is
+// allocated per call (a scratch array grows once to the largest buffer asked for). A query, like
+// reading a rigid body's velocity or a collider's body, changes nothing the world does next:
+// a run asked along the way steps exactly as one that was not (replays run without the bot).
 #include <array>
 #include <limits>
 #include <memory>
@@ -84,8 +86,8 @@ class PhysicsWorld : public Module {
               const Quat& orientation = Quat::Identity(), float maxDistance = kInfiniteDistance,
               LayerMask mask = kAllLayers, QueryTriggers triggers = QueryTriggers::Include);
 
-  // Builds what joined or changed structurally since the last step. Queries and rigid-body
-  // calls do this themselves; exposed for tools.
+  // Builds what joined or changed structurally since the last step. The step and rigid-body
+  // calls that change a body do this themselves, queries and readers never; exposed for tools.
   void Flush();
   // Objects in the Bullet world (bodies, static and trigger colliders), after a Flush.
   size_t ObjectCount();

@@ -25,12 +25,16 @@ void Rigidbody::OnDeactivate() {
 
 PhysicsBody* Rigidbody::Body() const {
   if (_pending && _world) _world->Flush();
-  return _body && _body->object ? _body : nullptr;
+  return BuiltBody();
 }
 
+PhysicsBody* Rigidbody::BuiltBody() const { return _body && _body->object ? _body : nullptr; }
+
+// Readers take a body that waits to be built as it will be built (see physics_queries.cpp for
+// why they build nothing).
 Vec3 Rigidbody::Velocity() const {
-  if (PhysicsBody* b = Body()) return FromBt(b->Rigid()->getLinearVelocity());
-  return _velocity;
+  if (PhysicsBody* b = BuiltBody()) return FromBt(b->Rigid()->getLinearVelocity());
+  return _pending && isKinematic ? Vec3{} : _velocity;
 }
 
 void Rigidbody::SetVelocity(const Vec3& v) {
@@ -45,8 +49,8 @@ void Rigidbody::SetVelocity(const Vec3& v) {
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
-  if (PhysicsBody* b = Body()) return FromBt(b->Rigid()->getAngularVelocity());
-  return _angularVelocity;
+  if (PhysicsBody* b = BuiltBody()) return FromBt(b->Rigid()->getAngularVelocity());
+  return _pending && isKinematic ? Vec3{} : _angularVelocity;
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& v) {
@@ -98,7 +102,7 @@ void Rigidbody::SetRotation(const Quat& rotation) {
 }
 
 bool Rigidbody::IsSleeping() const {
-  PhysicsBody* b = Body();
+  PhysicsBody* b = BuiltBody();
   return b && b->kind == PhysicsBody::Kind::Dynamic && !b->object->isActive();
 }
 

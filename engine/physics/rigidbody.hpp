@@ -64,7 +64,9 @@ class Rigidbody : public Component {
   friend class PhysicsBody;
   friend class ContactTracker;
 
+  // Built first if it waits to be, for calls that change it.
   PhysicsBody* Body() const;
+  PhysicsBody* BuiltBody() const;
 
   PhysicsWorld* _world = nullptr;
   PhysicsBody* _body = nullptr;

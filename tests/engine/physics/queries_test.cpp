@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <optional>
+#include <cstdio>
 
 #include "tests/engine/physics/physics_fixture.hpp"
 
@@ -199,4 +203,152 @@ TEST_F(QueryTest, QueriesFindWhatMovedWhereItsLastMovePutIt) {
   dynamic->GetComponent<engine::Rigidbody>()->SetPosition({3, 5, 40});
   EXPECT_EQ(at({3, 5, 40}), List{"dynamic"});
   EXPECT_EQ(at({3, 5, 20}), List{"gate"});
+}
+
+TEST_F(QueryTest, CollidersThatJoinedSinceTheStepAreFoundAsTheyWillBeOnceBuilt) {
+  // Each kind of solid, scaled, off centre, on a child of a body and as a trigger, asked about
+  // first as it joined (not yet built) and again once the step has built it.
+  auto* bodyRoot = MakeObject("body");
+  bodyRoot->transform().SetPosition({-4, 1, 0});
+  bodyRoot->AddComponent<engine::Rigidbody>()->isKinematic = true;
+  bodyRoot->AddComponent<engine::BoxCollider>();
+  auto* arm = MakeObject("arm");
+  arm->transform().SetParent(&bodyRoot->transform(), false);
+  arm->transform().SetLocalPosition({0, 0, 1.5f});
+  arm->transform().SetLocalRotation(engine::Quat::Euler(0, 30, 0));
+  arm->AddComponent<engine::CapsuleCollider>()->direction = engine::CapsuleCollider::Axis::X;
+  auto* big = StaticBox("big", {0, 1, 4}, {1, 2, 1});
+  big->transform().SetLocalScale({2, 1, 1});
+  big->transform().SetRotation(engine::Quat::Euler(0, 45, 0));
+  StaticBox("zone", {4, 1, 0}, {2, 2, 2}, true);
+  SphereAt("ball", {0, 1, -4}, 0.7f, "Toy")->GetComponent<Collider>()->center = {0.5f, 0, 0};
+  auto* post = MakeObject("post");
+  post->transform().SetPosition({2, 1, -2});
+  post->AddComponent<engine::CapsuleCollider>()->direction = engine::CapsuleCollider::Axis::Z;
+
+  auto answers = [&] {
+    std::vector<std::string> out;
+    auto hitText = [](const RaycastHit& h) {
+      char text[160];
+      std::snprintf(text, sizeof text, "%s/%s d=%.3f p=(%.3f %.3f %.3f) n=(%.2f %.2f %.2f)", h.collider->sceneObject().Name().c_str(),
+                    h.rigidbody ? h.rigidbody->sceneObject().Name().c_str() : "-", h.distance, h.point.x, h.point.y, h.point.z,
+                    h.normal.x, h.normal.y, h.normal.z);
+      return std::string(text);
+    };
+    std::array<Collider*, 8> found{};
+    for (const Vec3& at : {Vec3{0, 1, 0}, Vec3{-4, 1, 1.5f}, Vec3{2, 1, -2}})
+      for (QueryTriggers t : {QueryTriggers::Include, QueryTriggers::Ignore}) {
+        const int n = World().OverlapSphere(at, 4.5f, found, engine::kAllLayers, t);
+        std::string line = "overlap";
+        for (const std::string& name : Names({found.data(), static_cast<size_t>(n)})) line += " " + name;
+        out.push_back(line);
+      }
+    const engine::Ray rays[] = {{{-10, 1, 0}, {1, 0, 0}}, {{0, 1, -10}, {0, 0, 1}}, {{-10, 1, 1.5f}, {1, 0, 0}},
+                                {{2, 5, -2.6f}, {0, -1, 0}}, {{-10, 1, -4}, {1, 0, 0}}};
+    for (const engine::Ray& ray : rays) {
+      RaycastHit hit;
+      out.push_back(World().Raycast(ray, hit, 30) ? "ray " + hitText(hit) : "ray none");
+    }
+    std::array<RaycastHit, 6> hits{};
+    for (const engine::Ray& ray : rays) {
+      const int n = World().BoxCast(ray.origin, {0.3f, 0.3f, 0.3f}, ray.direction, hits, engine::Quat::Identity(), 30);
+      for (int i = 0; i < n; ++i) out.push_back("box " + hitText(hits[static_cast<size_t>(i)]));
+    }
+    return out;
+  };
+  const std::vector<std::string> joined = answers();
+  StepFrames();
+  EXPECT_EQ(joined, answers());
+  EXPECT_EQ(joined.front(), "overlap post big zone arm ball body") << "every one is seen";
+
+  // A body that waits to be rebuilt without a collider that left it is read as built, less that one.
+  arm->GetComponent<Collider>()->SetEnabled(false);
+  const std::vector<std::string> left = answers();
+  StepFrames();
+  EXPECT_EQ(left, answers());
+  EXPECT_EQ(left.front(), "overlap post big zone ball body");
+}
+
+namespace {
+
+// Everything that reads the physics world without changing it.
+enum class Question { OverlapSphere, Raycast, BoxCast, Velocity, AngularVelocity, IsSleeping, AttachedRigidbody };
+
+void Ask(engine::PhysicsWorld& world, Question q, SceneObject* joined) {
+  std::array<Collider*, 8> found{};
+  std::array<RaycastHit, 4> hits{};
+  RaycastHit hit;
+  auto* body = joined->GetComponent<engine::Rigidbody>();
+  switch (q) {
+    case Question::OverlapSphere: world.OverlapSphere({0, 1, 0}, 8, found); break;
+    case Question::Raycast: world.Raycast({{-8, 0.5f, 0}, {1, 0, 0}}, hit); break;
+    case Question::BoxCast: world.BoxCast({-8, 0.5f, 0}, {0.4f, 0.4f, 0.4f}, {1, 0, 0}, hits); break;
+    case Question::Velocity: (void)body->Velocity(); break;
+    case Question::AngularVelocity: (void)body->AngularVelocity(); break;
+    case Question::IsSleeping: (void)body->IsSleeping(); break;
+    case Question::AttachedRigidbody: (void)joined->GetComponent<Collider>()->AttachedRigidbody(); break;
+  }
+}
+
+}  // namespace
+
+TEST_F(QueryTest, QueriesBetweenStepsLeaveTheSimulationAsItWouldHaveBeen) {
+  // What asks a question must not change the answer's future: a replay runs without whoever
+  // asked. Objects join, change and leave between the questions and the step that takes them
+  // over, as a car does that comes in and drives on in the same frame.
+  auto simulate = [&](std::optional<Question> question) {
+    engine.reset();
+    engine = std::make_unique<engine::Engine>(Options());
+    engine::Time::SetFixedDeltaTime(0.02f);
+    auto ask = [&](SceneObject* joined) {
+      if (question) Ask(World(), *question, joined);
+    };
+    Ground();
+    std::vector<SceneObject*> watched;
+    for (int i = 0; i < 3; ++i) watched.push_back(Cube("stack" + std::to_string(i), {0, 0.5f + 1.01f * i, 0}));
+    SceneObject* crate = StaticBox("crate", {3, 0.5f, 0}, {1, 1, 1});
+    SceneObject* pair = Cube("pair", {-3, 2, 0});  // a body of two colliders, the second on a child
+    SceneObject* arm = MakeObject("arm");
+    arm->transform().SetParent(&pair->transform(), false);
+    arm->transform().SetLocalPosition({0.9f, 0, 0});
+    arm->AddComponent<engine::SphereCollider>()->radius = 0.4f;
+    watched.push_back(pair);
+    SceneObject* pusher = nullptr;
+    for (int frame = 0; frame < 150; ++frame) {
+      if (frame == 10) {
+        pusher = Cube("pusher", {-6, 0.5f, 0}, true);
+        ask(pusher);
+        pusher->transform().SetPosition({-0.98f, 0.5f, 0});  // comes in and moves on at once
+      }
+      if (pusher && frame > 10 && frame < 40) pusher->transform().Translate({0.03f, 0, 0});
+      if (frame == 30) {
+        SceneObject* dropped = Cube("dropped", {0.2f, 5, 0.1f});
+        watched.push_back(dropped);
+        ask(dropped);
+        engine->DestroyImmediate(crate);
+      }
+      if (frame == 50) {
+        arm->GetComponent<Collider>()->SetEnabled(false);
+        ask(pair);
+        StaticBox("late wall", {-1, 0.5f, -3}, {1, 1, 1});
+      }
+      if (pusher) ask(pusher);
+      StepFrames();
+    }
+    std::vector<float> pose;
+    for (SceneObject* o : watched) {
+      const Vec3 p = o->transform().Position();
+      const engine::Quat q = o->transform().Rotation();
+      pose.insert(pose.end(), {p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+    }
+    return pose;
+  };
+  const std::vector<float> quiet = simulate(std::nullopt);
+  for (int q = 0; q <= static_cast<int>(Question::AttachedRigidbody); ++q) {
+    const std::vector<float> asked = simulate(static_cast<Question>(q));
+    ASSERT_EQ(quiet.size(), asked.size());
+    for (size_t i = 0; i < quiet.size(); ++i)
+      ASSERT_EQ(std::bit_cast<uint32_t>(quiet[i]), std::bit_cast<uint32_t>(asked[i]))
+          << "question " << q << ", pose value " << i << ": " << quiet[i] << " against " << asked[i];
+  }
 }
