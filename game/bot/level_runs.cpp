@@ -19,7 +19,18 @@ void LevelRuns::AfterFrame() {
   auto* loader = Tessel::ServiceLocator::GetSystem<Tessel::PrefabLevelLoaderSystem>();
   engine::SceneObject* root = loader ? loader->CurrentLevel() : nullptr;
   if (root && root != _level.Get()) Begin(*root);
-  if (_ended || !root) return;
+  if (_ended || !root) {
+    const double now = engine::Time::UnscaledTime();
+    if (_waitingSince < 0) _waitingSince = now;
+    if (now - _waitingSince > kWaitCap) {
+      _finished = true;
+      std::fprintf(_out, "stopped before level %d: no level came in for %.0f s (see the log for why)\n",
+                   _number < 0 ? _first : _number + 1, kWaitCap);
+      std::fflush(_out);
+    }
+    return;
+  }
+  _waitingSince = -1;
   const Tessel::Level* level = root->GetComponent<Tessel::Level>();
   const Tessel::Goal* goal = level ? level->goal.Get() : nullptr;
   if (goal && goal->Status() == Tessel::GoalStatus::Success) return End(true, "");

@@ -10,6 +10,9 @@
 // counts as lost ("time out"). A lost level is not played again: the run goes on with the next
 // level of the range (the progression is set to it, so the lose popup's retry button starts it,
 // and a level that timed out is loaded straight away). The range ends after level B's line.
+// When no level is in play for kWaitCap seconds (the game scene or a level failed to load, a
+// popup never opened), the run stops with "stopped before level N: ..." in place of the summary,
+// so that a content error ends the run instead of keeping it waiting for ever.
 // It reads the game's state only; whoever plays (the bot, a replayed recording) is not its
 // business, except that a reason for a loss may be asked of a `reasons` callback.
 #include <cstdio>
@@ -30,6 +33,7 @@ namespace bot {
 class LevelRuns {
  public:
   static constexpr double kLevelCap = 180;
+  static constexpr double kWaitCap = 60;  // unscaled seconds without a level in play
 
   LevelRuns(int first, int last, std::FILE* out) : _first(first), _last(last), _out(out) {}
 
@@ -57,6 +61,7 @@ class LevelRuns {
   int _number = -1;
   double _startedAt = 0;
   bool _ended = true;
+  double _waitingSince = -1;  // unscaled time at which the run began to wait for a level
   bool _finished = false;
   bool _replacing = false;
   int _won = 0, _lost = 0;
