@@ -58,18 +58,32 @@ class Reader {
     return true;
   }
 
-  bool Object(Json& out) {
+  // The items of an object or an array, from its opening bracket to `close`.
+  template <typename ReadItem>
+  bool Items(char close, ReadItem readItem) {
     if (++_depth > kMaxJsonDepth) return false;
     ++_p;
+    SkipSpace();
+    if (_p == _end || *_p != close) {
+      for (;;) {
+        if (!readItem()) return false;
+        SkipSpace();
+        if (_p == _end) return false;
+        if (*_p == close) break;
+        if (*_p != ',') return false;
+        ++_p;
+        SkipSpace();
+      }
+    }
+    ++_p;
+    --_depth;
+    return true;
+  }
+
+  bool Object(Json& out) {
     out = Json::object();
     auto& members = *out.get_ptr<Json::object_t*>();
-    SkipSpace();
-    if (_p != _end && *_p == '}') {
-      ++_p;
-      --_depth;
-      return true;
-    }
-    for (;;) {
+    return Items('}', [&] {
       if (_p == _end || *_p != '"') return false;
       std::string key;
       if (!String(key)) return false;
@@ -79,43 +93,17 @@ class Reader {
       SkipSpace();
       // A key given twice keeps its first place and takes the later value, as with the library.
       // Filling the member in place is safe: reading it touches only its own containers.
-      if (!Value(members.emplace(std::move(key), Json()).first->second)) return false;
-      SkipSpace();
-      if (_p == _end) return false;
-      if (*_p == '}') break;
-      if (*_p != ',') return false;
-      ++_p;
-      SkipSpace();
-    }
-    ++_p;
-    --_depth;
-    return true;
+      return Value(members.emplace(std::move(key), Json()).first->second);
+    });
   }
 
   bool Array(Json& out) {
-    if (++_depth > kMaxJsonDepth) return false;
-    ++_p;
     out = Json::array();
     auto& items = *out.get_ptr<Json::array_t*>();
-    SkipSpace();
-    if (_p != _end && *_p == ']') {
-      ++_p;
-      --_depth;
-      return true;
-    }
-    for (;;) {
+    return Items(']', [&] {
       items.emplace_back();
-      if (!Value(items.back())) return false;
-      SkipSpace();
-      if (_p == _end) return false;
-      if (*_p == ']') break;
-      if (*_p != ',') return false;
-      ++_p;
-      SkipSpace();
-    }
-    ++_p;
-    --_depth;
-    return true;
+      return Value(items.back());
+    });
   }
 
   static int Hex(char c) {
@@ -138,24 +126,6 @@ class Reader {
     return unit;
   }
 
-  static void AppendUtf8(std::string& s, uint32_t cp) {
-    if (cp < 0x80) {
-      s += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      s += static_cast<char>(0xC0 | (cp >> 6));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      s += static_cast<char>(0xE0 | (cp >> 12));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      s += static_cast<char>(0xF0 | (cp >> 18));
-      s += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      s += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-
   bool Escape(std::string& s) {
     if (_p == _end) return false;
     const char c = *_p++;
@@ -172,7 +142,7 @@ class Reader {
         const int32_t unit = CodeUnit();
         if (unit < 0 || (unit >= 0xDC00 && unit <= 0xDFFF)) return false;
         if (unit < 0xD800 || unit > 0xDBFF) {
-          AppendUtf8(s, static_cast<uint32_t>(unit));
+          AppendUtf8(s, static_cast<char32_t>(unit));
           return true;
         }
         // A high surrogate stands only before a low one.
@@ -180,7 +150,7 @@ class Reader {
         _p += 2;
         const int32_t low = CodeUnit();
         if (low < 0xDC00 || low > 0xDFFF) return false;
-        AppendUtf8(s, 0x10000u + ((static_cast<uint32_t>(unit) - 0xD800u) << 10) + (static_cast<uint32_t>(low) - 0xDC00u));
+        AppendUtf8(s, 0x10000u + ((static_cast<char32_t>(unit) - 0xD800u) << 10) + (static_cast<char32_t>(low) - 0xDC00u));
         return true;
       }
       default: return false;

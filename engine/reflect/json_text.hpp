@@ -26,6 +26,9 @@ std::string WriteJson(const Json& value, const std::string& file, int indent = -
 // The rule the parser applies to text: shortest forms only, no surrogates, nothing past U+10FFFF.
 bool IsValidUtf8(std::string_view text);
 
+// Appends code point `cp` (at most U+10FFFF) to `s` in UTF-8.
+void AppendUtf8(std::string& s, char32_t cp);
+
 // For logs and other text that must never fail: invalid UTF-8 is replaced by U+FFFD.
 std::string DumpJsonLenient(const nlohmann::ordered_json& value);
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.hpp"
+#include "engine/reflect/json_text.hpp"
 #include "engine/reflect/type_builder.hpp"
 #include "engine/ui/draw_list.hpp"
 #include "engine/ui/font.hpp"
@@ -97,23 +98,7 @@ std::vector<std::string> Text::LineTexts() const {
   std::vector<std::string> out;
   for (const auto& line : Layout().lines) {
     std::string s;
-    for (char32_t c : line.chars) {
-      if (c < 0x80) {
-        s += static_cast<char>(c);
-      } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-      } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-      } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-      }
-    }
+    for (char32_t c : line.chars) AppendUtf8(s, c);
     out.push_back(std::move(s));
   }
   return out;

@@ -4,12 +4,8 @@
 # clear line and exit status 1 instead of waiting for a level for ever.
 #   broken_game_scene.sh PAWTRAIL CONTENT_DIR WORK_DIR
 . "$(dirname "$0")/common.sh"
-content=$2
-cp -r "$content" "$dir/content"
-scene="$dir/content/scenes/Game.json"
-sed '0,/"type": "Camera", "fields": {/s//"type": "Camera", "fields": {"noSuchField": 1, /' "$scene" >"$scene.new"
-mv "$scene.new" "$scene"
-grep -q '"noSuchField": 1' "$scene" || fail "the game scene was not broken"
+edited_content "$2" scenes/Game.json \
+  '0,/"type": "Camera", "fields": {/s//"type": "Camera", "fields": {"noSuchField": 1, /' '"noSuchField": 1'
 
 status=0
 PAWTRAIL_CONTENT="$dir/content" timeout 60 "$game" --headless --autoplay --levels 0..1 --dt 0.0166 --now 1700000000 \
