@@ -185,21 +185,22 @@ void Bot::CountWaiting() {
     }
 }
 
+int Bot::StillNeeded() const {
+  const GoalZone* home = _view.Home();
+  return home ? home->MinimumDogsToWin() - home->SavedDogs() : 0;
+}
+
 bool Bot::LastStretchMakesTheGoal() {
   // The walk home and back costs time a level short of more dogs than these cannot spare: it
   // has a trip back over the roads ahead of it as well.
   CountWaiting();
-  const GoalZone* home = _view.Home();
-  const int stillNeeded = home ? home->MinimumDogsToWin() - home->SavedDogs() : 0;
-  return static_cast<int>(_chain.size()) - 1 + _waitingScratch.back() >= stillNeeded;
+  return static_cast<int>(_chain.size()) - 1 + _waitingScratch.back() >= StillNeeded();
 }
 
 bool Bot::WantsMoreDogs(int stretch) {
   CountWaiting();
-  const GoalZone* home = _view.Home();
-  const int stillNeeded = home ? home->MinimumDogsToWin() - home->SavedDogs() : 0;
   const int chained = static_cast<int>(_chain.size()) - 1;
-  return chained < _plan.ChainLeaving(_waitingScratch, stretch, stillNeeded);
+  return chained < _plan.ChainLeaving(_waitingScratch, stretch, StillNeeded());
 }
 
 bool Bot::GoBack() {
@@ -463,7 +464,7 @@ void Bot::Walk(double now) {
       const int chained = static_cast<int>(_chain.size()) - 1;
       if (home && chained == 0 && home->SavedDogs() < home->MinimumDogsToWin()) {
         CountWaiting();
-        const int back = _plan.GoBackTo(_waitingScratch, _road, home->MinimumDogsToWin() - home->SavedDogs());
+        const int back = _plan.GoBackTo(_waitingScratch, _road, StillNeeded());
         if (back >= 0) {
           // A dog given up on may be reached now that the chain is not in the way.
           _givenUp.clear();

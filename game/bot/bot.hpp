@@ -72,6 +72,8 @@ class Bot {
   bool WantsMoreDogs(int stretch);
   // The dogs waiting in each stretch, short of home and not given up, into _waitingScratch.
   void CountWaiting();
+  // The dogs the home zone still lacks for the goal.
+  int StillNeeded() const;
   // Whether the chain and the dogs waiting in the last stretch are enough for the goal.
   bool LastStretchMakesTheGoal();
   // Walks back to the stretch the plan went back for; false once there.
