@@ -41,6 +41,9 @@ constexpr float kRiskGrowth = 0.05f;
 // Below this much of the level's time left for each road still to cross, the risk taken grows
 // faster in proportion: waiting out a busy road then costs the dogs further on.
 constexpr float kTimePerRoad = 60.0f;
+// The time a level should take at most; past it the bot hurries over every road left. The game
+// has no clock: the run gives up on a level only much later (LevelRuns::kLevelCap).
+constexpr double kPace = 180;
 constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond the edge of the view
 // Seconds without getting nearer before a target is dropped: long enough to wait out a hazard
 // going by between the walker and the dog.
@@ -416,7 +419,7 @@ void Bot::Walk(double now) {
       _view.SeeRoad(road, now, _laneScratch);
       // The longer it has waited, the bigger the chance of a car still to come it takes: the
       // level's time runs out too, and the faster the less of it is left for the roads ahead.
-      const float timeLeft = static_cast<float>(LevelRuns::kLevelCap - (now - _levelStart));
+      const float timeLeft = static_cast<float>(kPace - (now - _levelStart));
       const float perRoad = std::max(timeLeft, 1.0f) / static_cast<float>(roads.size() - static_cast<size_t>(_road));
       const float hurry = std::max(1.0f, kTimePerRoad / perRoad);
       CrossingPlan plan;

@@ -6,8 +6,9 @@
 //   level 13 lost 60.0s saved 1 needed 4 lost 3 cookies 2 reason: <short reason>
 //   summary levels 0..19 won 20 lost 0
 //
-// Seconds are game time from the level's coming in. A level not won within kLevelCap seconds
-// counts as lost ("time out"). A lost level is not played again: the run goes on with the next
+// Seconds are game time from the level's coming in. The game has no clock, so a level is only
+// lost when too few dogs are left; a level not won within kLevelCap seconds (ten minutes, far
+// beyond any level's length) counts as lost ("time out"): whoever plays is stuck. A lost level is not played again: the run goes on with the next
 // level of the range (the progression is set to it, so the lose popup's retry button starts it,
 // and a level that timed out is loaded straight away). The range ends after level B's line.
 // When no level is in play for kWaitCap seconds (the game scene or a level failed to load, a
@@ -32,7 +33,7 @@ namespace bot {
 
 class LevelRuns {
  public:
-  static constexpr double kLevelCap = 180;
+  static constexpr double kLevelCap = 600;
   static constexpr double kWaitCap = 60;  // unscaled seconds without a level in play
 
   LevelRuns(int first, int last, std::FILE* out) : _first(first), _last(last), _out(out) {}
