@@ -2,13 +2,9 @@
 # A bot run, recorded, replays without the bot to the same result: the same level lines, log,
 # and byte for byte the same player data, preferences and analytics.
 #   bot_replay.sh PAWTRAIL A..B WORK_DIR
-set -eu
-game=$1
+. "$(dirname "$0")/common.sh"
 range=$2
-dir=$3
-rm -rf "$dir"
 mkdir -p "$dir/played" "$dir/replayed" "$dir/again"
-fail() { echo "bot_replay: $*"; exit 1; }
 common="--headless --levels $range --dt 0.0166 --now 1700000000 --seed 7"
 # shellcheck disable=SC2086
 "$game" $common --autoplay --data-dir "$dir/played" --record "$dir/run.jsonl" >"$dir/played.log" 2>&1 ||
@@ -34,4 +30,4 @@ cmp -s "$dir/played.all" "$dir/replayed.all" || fail "the replay logged otherwis
   fail "the second replay exited with $?"
 cmp -s "$dir/run.jsonl" "$dir/again.jsonl" || fail "the replay recorded other input than the bot gave"
 [ "$(tail -n 1 "$dir/run.jsonl" | grep -c '"quit": true')" = 1 ] || fail "the recording does not end where the run stopped"
-echo "bot_replay: $(tail -n 1 "$dir/replayed.lines"), replayed alike"
+echo "$test_name: $(tail -n 1 "$dir/replayed.lines"), replayed alike"

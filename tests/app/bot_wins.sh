@@ -2,13 +2,9 @@
 # The bot plays a range of levels headless on a fresh data folder, from the first level's start
 # through the real loader, popups and yard, and wins every one of them without a problem logged.
 #   bot_wins.sh PAWTRAIL A..B DATA_DIR
-set -eu
-game=$1
+. "$(dirname "$0")/common.sh"
 range=$2
-dir=$3
-rm -rf "$dir"
-mkdir -p "$dir"
-fail() { echo "bot_wins: $*"; grep -E '^level |^summary ' "$dir/run.log" || true; exit 1; }
+fail() { echo "$test_name: $*"; grep -E '^level |^summary ' "$dir/run.log" || true; exit 1; }
 status=0
 "$game" --headless --autoplay --levels "$range" --dt 0.0166 --now 1700000000 --data-dir "$dir" >"$dir/run.log" 2>&1 ||
   status=$?
@@ -20,4 +16,4 @@ count=$((last - first + 1))
   fail "not every level of $range has its won line"
 grep -q "^summary levels $range won $count lost 0\$" "$dir/run.log" || fail "no summary line"
 if grep -q '^\[error\]\|^\[warning\]' "$dir/run.log"; then fail "the run logged a problem: $(grep '^\[error\]\|^\[warning\]' "$dir/run.log" | head -3)"; fi
-echo "bot_wins: $(grep '^summary' "$dir/run.log")"
+echo "$test_name: $(grep '^summary' "$dir/run.log")"
