@@ -107,6 +107,12 @@ std::string Bot::Trouble() const {
   if (!walker) return "";
   const engine::Vec3 at = walker->transform().Position();
   if (_hazards.Held()) return "held back by a hazard near z=" + Number(_hazards.HeldNearZ()) + ", walker at z=" + Number(at.z);
+  // Only a wait still going on is told: one that ended in a crossing is not why a level went wrong.
+  if (_phase == Phase::Wait && engine::Time::TimeSinceStart() - _waitingSince > kGiveUpWaiting) {
+    const Road& road = _view.Roads()[static_cast<size_t>(_road)];
+    return "no gap on road at z=" + Number(0.5f * (road.nearZ + road.farZ)) + " for " +
+           std::to_string(static_cast<int>(_chain.size()) - 1) + " dogs";
+  }
   static const char* const kPhases[] = {"collecting", "walking to the kerb", "waiting at the kerb", "crossing", "going home"};
   std::string doing = std::string("still ") + kPhases[static_cast<int>(_phase)] + " at z=" + Number(at.z);
   if (const engine::SceneObject* target = _target.Get())
@@ -429,9 +435,6 @@ void Bot::Walk(double now) {
         _phase = Phase::Cross;
         return Walk(now);
       }
-      if (now - _waitingSince > kGiveUpWaiting && _trouble.empty())
-        _trouble = "no gap on road at z=" + Number(0.5f * (road.nearZ + road.farZ)) + " for " +
-                   std::to_string(static_cast<int>(_chain.size()) - 1) + " dogs";
       return;
     }
     case Phase::Cross: {
@@ -467,7 +470,14 @@ void Bot::Walk(double now) {
       const int chained = static_cast<int>(_chain.size()) - 1;
       if (home && chained == 0 && home->SavedDogs() < home->MinimumDogsToWin()) {
         CountWaiting();
-        const int back = _plan.GoBackTo(_waitingScratch, _road, StillNeeded());
+        int back = _plan.GoBackTo(_waitingScratch, _road, StillNeeded());
+        if (back < 0 && !_givenUp.empty()) {
+          // Only dogs given up on are left: standing at home short of the goal never wins, and
+          // alone the walker may reach them now.
+          _givenUp.clear();
+          CountWaiting();
+          back = _plan.GoBackTo(_waitingScratch, _road, StillNeeded());
+        }
         if (back >= 0) {
           // A dog given up on may be reached now that the chain is not in the way.
           _givenUp.clear();

@@ -43,7 +43,7 @@ namespace bot {
 
 class Bot {
  public:
-  // How long a careful player waits at one kerb before it calls the road closed.
+  // A wait at one kerb this long is told as the trouble of a level lost in it: no gap.
   static constexpr double kGiveUpWaiting = 60;
 
   explicit Bot(engine::InputModule& input);
