@@ -9,7 +9,7 @@ for a; do
   case $a in -*) apt_options+=("$a") ;; *) wanted+=("$a") ;; esac
 done
 packages=(cmake ninja-build g++ pkg-config nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
-          libbullet-dev libsdl2-dev libstb-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
+          libbullet-dev libmimalloc-dev libsdl2-dev libstb-dev libgles-dev libegl-dev libgl-dev libgl1-mesa-dri
           xvfb xauth fonts-dejavu-core dpkg-dev file
           clang libclang-rt-14-dev)  # the clang build of the fuzz targets (tools/fuzz.sh)
 if [ ${#wanted[@]} -gt 0 ]; then packages=("${wanted[@]}"); fi

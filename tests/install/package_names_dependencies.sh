@@ -9,8 +9,8 @@ deb=$(ls "$work"/pawtrail_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 status=0
-# Bullet and GLES are linked; SDL2, EGL and the Mesa drivers are opened at run time.
-for library in libsdl2-2.0-0 libbullet libgles2 libegl1 libgl1-mesa-dri libstdc++6; do
+# Bullet, GLES and the allocator are linked; SDL2, EGL and the Mesa drivers are opened at run time.
+for library in libsdl2-2.0-0 libbullet libgles2 libmimalloc libegl1 libgl1-mesa-dri libstdc++6; do
   echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library"; status=1; }
 done
 files=$(dpkg-deb -c "$deb")
