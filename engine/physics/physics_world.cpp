@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "engine/core/content.hpp"
+#include "engine/physics/apart_pairs.hpp"
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/physics_body.hpp"
@@ -81,6 +82,7 @@ PhysicsWorld::PhysicsWorld() {
   pools.m_defaultMaxCollisionAlgorithmPoolSize = kPooledPairs;
   _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+  _dispatcher->setNearCallback(&bullet::NearCallbackSkippingApartPairs);
   _broadphase = std::make_unique<btDbvtBroadphase>();
   // A moving object's box reaches ahead by one and a half times its size, so that a car or a
   // walking dog outgrows it every few steps rather than every step (each time it is taken out of the tree, put back and
