@@ -88,6 +88,12 @@ class PhysicsBody {
   // (frameKnown false: derive it again).
   Vec3 syncedCenter;
   bool frameKnown = false;
+  // For a kinematic object: the turn Bullet derived between this orientation and itself over a
+  // step of stillTurnStep (see PhysicsWorld's saveKinematicState).
+  bool stillTurnKnown = false;
+  btScalar stillTurnStep = 0;
+  btMatrix3x3 stillTurnBasis;
+  btVector3 stillTurn;
 
  private:
   struct Settings {

@@ -5,6 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #include "engine/core/content.hpp"
 #include "engine/physics/apart_pairs.hpp"
@@ -56,11 +58,57 @@ PhysicsBody* NewBody(std::vector<std::unique_ptr<PhysicsBody>>& bodies, Kind kin
 // what moved there and then: the step's own moves in WriteBack, code's moves in SyncFromScene and
 // Teleport, new objects as they join. Boxes of what did not move (most of the world: static
 // geometry, sleeping dogs, parked cars) are left alone.
+//
+// Bullet also gives every kinematic object, before each step, the velocity of its move since
+// the last: most of that is the turn, read off the two orientations. A car keeps its
+// orientation along its lane, and between one and the same orientation the turn is always the
+// same, so it is worked out once for that orientation (by Bullet) and reused, bit for bit.
 class MovesSizedWorld final : public btDiscreteDynamicsWorld {
  public:
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override {}
+  void saveKinematicState(btScalar timeStep) override;
 };
+
+bool SameBits(const btVector3& a, const btVector3& b) {
+  return std::bit_cast<uint32_t>(a.x()) == std::bit_cast<uint32_t>(b.x()) &&
+         std::bit_cast<uint32_t>(a.y()) == std::bit_cast<uint32_t>(b.y()) &&
+         std::bit_cast<uint32_t>(a.z()) == std::bit_cast<uint32_t>(b.z());
+}
+
+bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+  return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+
+void MovesSizedWorld::saveKinematicState(btScalar timeStep) {
+  if (timeStep == 0) return;
+  const btCollisionObjectArray& objects = getCollisionObjectArray();
+  for (int i = 0; i < objects.size(); ++i) {
+    btRigidBody* body = btRigidBody::upcast(objects[i]);
+    if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+    PhysicsBody* b = PhysicsBody::Of(body);
+    const btTransform& now = body->getWorldTransform();
+    const btTransform& before = body->getInterpolationWorldTransform();
+    const bool turned = !SameBits(now.getBasis(), before.getBasis());
+    if (turned || !b || !b->stillTurnKnown || b->stillTurnStep != timeStep || !SameBits(now.getBasis(), b->stillTurnBasis)) {
+      body->saveKinematicState(timeStep);
+      if (b && !turned) {
+        b->stillTurnKnown = true;
+        b->stillTurnStep = timeStep;
+        b->stillTurnBasis = now.getBasis();
+        b->stillTurn = body->getAngularVelocity();
+      }
+      continue;
+    }
+    // As Bullet's own: the move's velocity, then this pose is where the next move starts from.
+    const btVector3 velocity = (now.getOrigin() - before.getOrigin()) / timeStep;
+    body->setLinearVelocity(velocity);
+    body->setAngularVelocity(b->stillTurn);
+    body->setInterpolationLinearVelocity(velocity);
+    body->setInterpolationAngularVelocity(b->stillTurn);
+    body->setInterpolationWorldTransform(now);
+  }
+}
 
 }  // namespace
 

@@ -196,3 +196,31 @@ TEST_F(RigidbodyTest, StaticColliderMovedByCodeWakesAndPushesARestingBody) {
   EXPECT_GT(box->transform().Position().x, wall->transform().Position().x + 0.9f) << "pushed, not passed through";
   EXPECT_GT(box->transform().Position().x, 0.5f);
 }
+
+TEST_F(RigidbodyTest, KinematicBodyReportsTheMoveAndTurnOfItsLastStep) {
+  // Drives along x, turns for ten steps, then drives on with its new heading.
+  struct Drive : engine::Component {
+    int frame = 0;
+    void OnFrame() override {
+      ++frame;
+      transform().SetPosition(transform().Position() + Vec3{0.04f, 0, 0});
+      if (frame > 10 && frame <= 20) transform().SetRotation(engine::Quat::AngleAxis(1.0f, Vec3::Up()) * transform().Rotation());
+    }
+  };
+  SceneObject* car = Cube("Car", {0, 5, 0}, true);
+  auto* drive = car->AddComponent<Drive>();
+  auto* rb = car->GetComponent<Rigidbody>();
+  const float turnRate = 1.0f * 3.14159265f / 180.0f / 0.02f;
+  struct Phase {
+    int untilFrame;
+    float turn;
+  };
+  for (const Phase& phase : {Phase{10, 0}, Phase{20, turnRate}, Phase{30, 0}, Phase{40, 0}}) {
+    while (drive->frame < phase.untilFrame) StepFrames(1);
+    StepFrames(1);  // the step after the frame that moved it last
+    SCOPED_TRACE(phase.untilFrame);
+    EXPECT_NEAR(rb->Velocity().x, 2.0f, 1e-3f);
+    EXPECT_NEAR(std::fabs(rb->AngularVelocity().y), phase.turn, 1e-3f);
+    EXPECT_NEAR(rb->AngularVelocity().x, 0.0f, 1e-4f);
+  }
+}
