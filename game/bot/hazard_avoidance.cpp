@@ -110,6 +110,7 @@ void HazardAvoidance::ForeseeHazards(std::span<const ChainMember> chain) {
   for (const HazardTrack& hazard : _view.Hazards()) {
     if (!hazard.Alive() || hazard.FarZ() < low || hazard.NearZ() > high) continue;
     if (_nearHazards >= kMaxNearHazards) break;
+    _nearTrack[static_cast<size_t>(_nearHazards)] = &hazard;
     _hazardSize[static_cast<size_t>(_nearHazards)] = {hazard.HalfX(), 0, hazard.HalfZ()};
     auto& seen = _hazardAt[static_cast<size_t>(_nearHazards++)];
     // One that stands, stopped by a touch, moves on no sooner than the pause after it.
@@ -168,6 +169,17 @@ engine::Vec3 HazardAvoidance::RouteAround(const engine::Vec3& from, const engine
   return target;
 }
 
+bool HazardAvoidance::KeptStopped(const engine::Vec3& walker) const {
+  // The walker standing in its way, or a touch that has gone on past the pause after one (a dog
+  // pressed against it, which does not go round it).
+  const float longStop = 2 * ObstacleRules::PauseOnTouch();
+  for (int h = 0; h < _nearHazards; ++h) {
+    const HazardTrack& hazard = *_nearTrack[static_cast<size_t>(h)];
+    if (hazard.HeldBy(walker) || hazard.StoppedFor() > longStop) return true;
+  }
+  return false;
+}
+
 bool HazardAvoidance::ChainAcrossHazardWay(std::span<const ChainMember> chain, float kerbZ) const {
   // The walker is over a to-and-fro hazard's way and dogs are still on it: like a road, it is
   // walked off straight, whatever comes next, short of a road's kerb.
@@ -216,6 +228,8 @@ engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, bool pickUp, std::
   const double now = engine::Time::TimeSinceStart();
   const float heldFor = _heldSince >= 0 ? static_cast<float>(now - _heldSince) : 0.0f;
   if (bestClearance >= std::max(0.0f, kHazardSafe - kRoomGivenUp * heldFor)) return want;
+  // No stand ends a stop that lasts while something touches the hazard: the chain goes on.
+  if (KeptStopped(at)) return want;
   if (_heldSince < 0) _heldSince = now;
   _held = true;
   _heldZ = _hazardAt[0][0].z;

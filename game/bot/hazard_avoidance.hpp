@@ -3,7 +3,9 @@
 // it passes a ring hazard beside its ring and crosses a to-and-fro one's way near an end of its
 // run (RouteAround); it looks where the hazards near the chain will be over the next seconds and
 // stands while walking on would bring one too near a dog; and once over a to-and-fro hazard's
-// way with dogs still on it, it walks off that way straight, like off a road.
+// way with dogs still on it, it walks off that way straight, like off a road. It never waits
+// for a hazard kept stopped by a touch (the walker in its way, a dog pressed against it): that
+// one stands for as long as the chain does.
 #include <array>
 #include <span>
 #include <vector>
@@ -14,6 +16,7 @@
 namespace bot {
 
 class CourseView;
+class HazardTrack;
 class Trail;
 class ViewEdges;
 
@@ -43,6 +46,9 @@ class HazardAvoidance {
   // The least distance between those hazards and the chain if the walker goes `reach` units
   // along `direction` now.
   float HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize);
+  // Whether one of those hazards is kept stopped by what touches it, so that it stands for as
+  // long as the chain does.
+  bool KeptStopped(const engine::Vec3& walker) const;
 
   const CourseView& _view;
   const Trail& _trail;
@@ -51,6 +57,7 @@ class HazardAvoidance {
   static constexpr float kSampleStep = 0.15f;
   static constexpr int kMaxNearHazards = 6;
   std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
+  std::array<const HazardTrack*, kMaxNearHazards> _nearTrack{};
   std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
   std::array<int, kMaxNearHazards> _hazardQuiet{};  // samples it stands still for, stopped by a touch
   int _nearHazards = 0;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/tween/path_follower.hpp"
 #include "game/world/obstacle.hpp"
@@ -12,6 +13,9 @@
 namespace bot {
 namespace {
 constexpr int kResyncFrames = 20;
+// A walker's girth, and how near a touch comes: contacts begin a little before bodies meet.
+constexpr float kWalkerRadius = 0.3f;
+constexpr float kTouchSlack = 0.1f;
 }  // namespace
 
 bool HazardTrack::See(Obstacle& obstacle) {
@@ -40,6 +44,12 @@ bool HazardTrack::See(Obstacle& obstacle) {
     const engine::Bounds b = body->WorldBounds();
     _halfX = b.extents.x;
     _halfZ = b.extents.z;
+    _bodyAcross = _bodyAlong = std::max(_halfX, _halfZ);
+    if (const auto* box = dynamic_cast<const engine::BoxCollider*>(body)) {
+      const engine::Vec3 scale = box->transform().LossyScale();
+      _bodyAcross = 0.5f * std::fabs(box->size.x * scale.x);
+      _bodyAlong = 0.5f * std::fabs(box->size.z * scale.z);
+    }
     if (!_yoyo) _halfX = _halfZ = std::max(_halfX, _halfZ);
   }
   _position = t.Position();
@@ -52,6 +62,28 @@ bool HazardTrack::See(Obstacle& obstacle) {
 bool HazardTrack::Stopped() const {
   const Obstacle* obstacle = _obstacle.Get();
   return obstacle && obstacle->IsPaused();
+}
+
+engine::Vec3 HazardTrack::Heading() const {
+  const Obstacle* obstacle = _obstacle.Get();
+  if (!obstacle) return {0, 0, 1};
+  engine::Vec3 forward = obstacle->transform().Forward();
+  forward.y = 0;
+  const float length = forward.Length();
+  return length < 1e-4f ? engine::Vec3{0, 0, 1} : forward / length;
+}
+
+bool HazardTrack::HeldBy(const engine::Vec3& walker) const {
+  const Obstacle* obstacle = _obstacle.Get();
+  if (!obstacle || !obstacle->IsPaused()) return false;
+  engine::Vec3 to = walker - _position;
+  to.y = 0;
+  const engine::Vec3 heading = Heading();
+  const float along = engine::Dot(to, heading);
+  const float across = std::fabs(to.x * heading.z - to.z * heading.x);
+  const float distance = to.Length();
+  return along <= _bodyAlong + kWalkerRadius + kTouchSlack && across <= _bodyAcross + kWalkerRadius + kTouchSlack &&
+         distance > 1e-4f && along / distance >= Obstacle::kWalkerFacingCosine;
 }
 
 float HazardTrack::Advance(float fraction, float& direction, float seconds) const {
@@ -109,6 +141,7 @@ void HazardTrack::Update(float dt) {
   const engine::Vec3 moved = seen - _position;
   _position = seen;
   const engine::PathFollower* follower = _follower.Get();
+  _stoppedFor = obstacle->IsPaused() ? _stoppedFor + dt : 0;
   if (obstacle->IsPaused() || !follower || !follower->IsPlaying()) return;
   // Which way it goes: along the track's own direction here, or against it.
   if (_yoyo && moved.SqrLength() > 1e-8f) {

@@ -29,7 +29,16 @@ class HazardTrack {
   bool Alive() const { return static_cast<bool>(_obstacle); }
   // Stopped by something it touches; it moves on a little after the touch ends.
   bool Stopped() const;
+  // How long it has stood stopped, as seen frame by frame.
+  float StoppedFor() const { return _stoppedFor; }
   engine::Vec3 Position() const { return _position; }
+  // Which way it faces on the ground, and half its body across and along that way.
+  engine::Vec3 Heading() const;
+  float BodyHalfAcross() const { return _bodyAcross; }
+  float BodyHalfAlong() const { return _bodyAlong; }
+  // Whether a walker standing at `walker` touches it in front, where a touch stops it: then it
+  // stands for as long as the walker does.
+  bool HeldBy(const engine::Vec3& walker) const;
   // Where it will be, going on along its track.
   engine::Vec3 At(float seconds) const;
   // The box of the course its track covers.
@@ -60,7 +69,9 @@ class HazardTrack {
   engine::Vec3 _position;
   float _nearZ = 0, _farZ = 0, _leftX = 0, _rightX = 0;
   float _halfX = 0.5f, _halfZ = 0.5f;
+  float _bodyAcross = 0.5f, _bodyAlong = 0.5f;
   int _framesToResync = 0;
+  float _stoppedFor = 0;
 };
 
 }  // namespace bot

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/scene_object.hpp"
+#include "engine/physics/box_collider.hpp"
 #include "game/bot/course_view.hpp"
 #include "game/bot/hazard_avoidance.hpp"
 #include "game/bot/trail.hpp"
@@ -49,6 +50,13 @@ class HazardAvoidanceTest : public world_test::WorldTest {
     const float step = cameFromZ < walkerAt.z ? bot::Trail::kSpacing : -bot::Trail::kSpacing;
     for (float z = cameFromZ; (z - walkerAt.z) * step < 0; z += step) trail.Add({walkerAt.x, 0, z});
     trail.Add(walkerAt);
+  }
+  // One of the invisible walls at the edges of the view, along the course at x.
+  void Wall(float x) {
+    engine::SceneObject* wall = engine->CreateObject("Wall");
+    wall->SetLayer(engine->GetLayers().NameToLayer("Boundary"));
+    wall->transform().SetPosition({x, 1, 0});
+    wall->AddComponent<engine::BoxCollider>()->size = {0.2f, 2, 60};
   }
   // A cyclist riding from x = -3 to 3 and back along z = 5.
   void BuildToAndFro(const Vec3& walkerAt) { Build(walkerAt, walkerAt.z - 8, {-3, 0, 5}, {{3, 0, 5}}, false); }
@@ -91,6 +99,27 @@ TEST_F(HazardAvoidanceTest, AHazardStoppedByATouchIsNoDangerWhileItStands) {
   const Vec3 way = hazards.Steer({-2.4f, 0, -12}, false, std::vector<bot::ChainMember>{{-2.4f, -1.5f}, {at.x, at.z}}, kNoKerb);
   EXPECT_FALSE(hazards.Held()) << "walking on takes the dog away before it moves again";
   EXPECT_LT(way.z, -0.9f);
+}
+
+TEST_F(HazardAvoidanceTest, AWalkerThatStopsAHazardHeadOnWalksOnPastIt) {
+  // The cyclist rides round a ring about (0, 5) and up to the walker, who has come up a line
+  // across the ring's near side with four dogs strung out behind, on a course too narrow to go
+  // round the ring: standing would keep the cyclist stopped for ever, and walking on leaves it
+  // stopped while the chain goes by its front.
+  Wall(-5);
+  Wall(5);
+  Build({0.6f, 0, 0.8f}, -10, {-3.4f, 0, 1.6f}, {{3.4, 0, 1.6}, {3.4, 0, 8.4}, {-3.4, 0, 8.4}}, true);
+  ASSERT_GT(StepUntil([&] { return cyclist->IsPaused(); }, 2), -1);
+  StepSeconds(0.5f);
+  ASSERT_TRUE(cyclist->IsPaused()) << "the walker in its way keeps it stopped";
+  view.Update(engine::Time::TimeSinceStart(), frameTime);
+  bot::HazardAvoidance hazards(view, trail, edges);
+  const Vec3 at = walker->transform().Position();
+  std::vector<bot::ChainMember> chain{{at.x, at.z}};
+  for (int k = 1; k <= 4; ++k) chain.push_back({at.x, at.z - 2.4f * static_cast<float>(k)});
+  const Vec3 way = hazards.Steer({at.x, 0, 12}, false, chain, kNoKerb);
+  EXPECT_FALSE(hazards.Held());
+  EXPECT_GT(way.z, 0.9f);
 }
 
 }  // namespace
