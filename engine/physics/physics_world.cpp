@@ -68,6 +68,7 @@ class MovesSizedWorld final : public btDiscreteDynamicsWorld {
   using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
   void updateAabbs() override {}
   void saveKinematicState(btScalar timeStep) override;
+  void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
 bool SameBits(const btVector3& a, const btVector3& b) {
@@ -78,6 +79,19 @@ bool SameBits(const btVector3& a, const btVector3& b) {
 
 bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
   return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
+}
+
+// Bullet damps and predicts every dynamic body before each step, sleeping ones too. A sleeping
+// body's velocity is zero, and the pose predicted from it is read only by the step's own
+// integration and box sizing, which pass over a sleeping body; one that wakes is predicted again
+// (from its pose, not from this one) before either reads it.
+void MovesSizedWorld::predictUnconstraintMotion(btScalar timeStep) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject() || !body->isActive()) continue;
+    body->applyDamping(timeStep);
+    body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+  }
 }
 
 void MovesSizedWorld::saveKinematicState(btScalar timeStep) {
