@@ -199,13 +199,6 @@ int Bot::StillNeeded() const {
   return home ? home->MinimumDogsToWin() - home->SavedDogs() : 0;
 }
 
-bool Bot::LastStretchMakesTheGoal() {
-  // The walk home and back costs time a level short of more dogs than these cannot spare: it
-  // has a trip back over the roads ahead of it as well.
-  CountWaiting();
-  return static_cast<int>(_chain.size()) - 1 + _waitingScratch.back() >= StillNeeded();
-}
-
 bool Bot::WantsMoreDogs(int stretch) {
   CountWaiting();
   const int chained = static_cast<int>(_chain.size()) - 1;
@@ -216,8 +209,13 @@ bool Bot::GoBack() {
   // Alone, the walker fears neither cars nor hazards: it walks straight back to the dog waiting
   // farthest back in the stretch, and the dogs are taken from there on the way forward, the way
   // the chain is kept clear of hazards.
+  const engine::Vec3 at = _view.Walker()->transform().Position();
   if (_chain.size() > 1) {
+    // A dog met on the way joined: the walker goes on from where it is, rather than lead that
+    // dog back over a road without a look at the traffic. Dogs still waiting behind make up
+    // another trip.
     _goingBack = false;
+    _road = std::max(_road, StretchOf(at.z));
     return false;
   }
   Dog* rearmost = nullptr;
@@ -227,11 +225,20 @@ bool Bot::GoBack() {
                               (!rearmost || dog->transform().Position().z < rearmost->transform().Position().z))
       rearmost = dog;
   if (!rearmost) {
+    // None left here to take (given up, or gone): on back to an earlier stretch where dogs
+    // still wait, or else forward from where the walker stands.
+    CountWaiting();
+    const int back = _plan.GoBackTo(_waitingScratch, _road, StillNeeded());
+    if (back >= 0) {
+      _road = back;
+      return GoBack();
+    }
     _goingBack = false;
+    _road = std::max(_road, StretchOf(at.z));
     return false;
   }
   const engine::Vec3 p = rearmost->transform().Position();
-  if (!StillPatient(rearmost->sceneObject(), FlatDistance(p, _view.Walker()->transform().Position()))) return GoBack();
+  if (!StillPatient(rearmost->sceneObject(), FlatDistance(p, at))) return GoBack();
   SteerTowards(p, false);
   return true;
 }
@@ -361,8 +368,7 @@ void Bot::Walk(double now) {
   switch (_phase) {
     case Phase::Collect:
       if (_goingBack && GoBack()) return;
-      if (_road == static_cast<int>(roads.size()) && _chain.size() > 1 && !_tookChainHomeFirst &&
-          LastStretchMakesTheGoal()) {
+      if (_road == static_cast<int>(roads.size()) && _chain.size() > 1 && !_tookChainHomeFirst) {
         // Over the last road the chain is walked home first: turning about the last park for
         // its dogs with a long chain behind would sweep it over the hazards' ways again and
         // again. Its dogs are fetched alone after, the way any left behind are.

@@ -16,10 +16,11 @@
 //             road ahead (see traffic_forecast.hpp);
 //   cross     straight over, not stopping until the last dog is off the road;
 // and after the last road it walks into the home zone, the chain first and the last stretch's
-// dogs fetched alone after when they make the goal. Still short of the goal, it goes back alone
-// as far as one trip needs to make up the dogs still missing (dog_plan.hpp), straight to the
-// one waiting farthest back in that stretch (a lone walker fears neither cars nor hazards), and
-// on from there.
+// dogs fetched alone after. Still short of the goal, it goes back alone as far as one trip needs
+// to make up the dogs still missing (dog_plan.hpp), straight to the one waiting farthest back in
+// that stretch (a lone walker fears neither cars nor hazards), and on from there; a dog that
+// joins on the way back ends the trip where it is, and a stretch found empty sends it on back
+// to the next one where dogs wait.
 #include <string>
 #include <vector>
 
@@ -74,8 +75,6 @@ class Bot {
   void CountWaiting();
   // The dogs the home zone still lacks for the goal.
   int StillNeeded() const;
-  // Whether the chain and the dogs waiting in the last stretch are enough for the goal.
-  bool LastStretchMakesTheGoal();
   // Walks back to the stretch the plan went back for; false once there.
   bool GoBack();
   // Keeps `object` as the target while the walker gets nearer to it (at `distance` now); false
