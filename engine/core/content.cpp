@@ -437,6 +437,13 @@ SceneObject* ContentLibrary::LoadTemplate(const std::string& resourcePath) {
                    [&]() -> SceneObject* { return &TemplateOrThrow(resourcePath); });
 }
 
+bool ContentLibrary::HasTemplateFile(const std::string& resourcePath) {
+  if (_templates.count(resourcePath) || _templateFilesFound.count(resourcePath)) return true;
+  if (!Files::Exists(PathOf("Resources/" + resourcePath + ".json"))) return false;
+  _templateFilesFound.insert(resourcePath);
+  return true;
+}
+
 SceneObject& ContentLibrary::TemplateOrThrow(const std::string& resourcePath) {
   if (auto it = _templates.find(resourcePath); it != _templates.end()) return *it->second;
   const std::string file = "Resources/" + resourcePath + ".json";

@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/core/palette.hpp"
@@ -67,6 +68,10 @@ class ContentLibrary {
 
   // Stored template by resource path; null and an error line when missing or bad.
   SceneObject* LoadTemplate(const std::string& resourcePath);
+  // Whether the template's file is there (it need not be read yet). A file found once, or a
+  // template loaded, counts as there for the rest of the run: the difficulties' lists name each
+  // section many times over.
+  bool HasTemplateFile(const std::string& resourcePath);
   // Data asset by path below content/ without extension; null and an error line when bad.
   Asset* LoadAsset(const std::string& path);
   template <class T>
@@ -111,6 +116,7 @@ class ContentLibrary {
   engine::Palette _palette;
   std::unordered_map<std::string, std::unique_ptr<SceneObject>> _templates;
   std::unordered_map<std::string, std::unique_ptr<Asset>> _assets;
+  std::unordered_set<std::string> _templateFilesFound;
   std::vector<std::string> _loading;  // files being loaded, outermost first
 };
 

@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content_path.hpp"
-#include "engine/platform/files.hpp"
 
 namespace engine {
 
@@ -16,7 +15,7 @@ std::string ReadTemplatePath(const Json& in, JsonReadContext& c) {
   if (auto problem = ContentPathProblem(resourcePath)) c.Fail("template \"" + resourcePath + "\" is refused: " + *problem);
   // The file must be there now; what is in it is read when the template is first asked for.
   if (Engine* engine = Engine::Instance())
-    if (!Files::Exists(engine->Content().PathOf("Resources/" + resourcePath + ".json")))
+    if (!engine->Content().HasTemplateFile(resourcePath))
       c.Fail("template \"" + resourcePath + "\" could not be loaded: there is no such file");
   return resourcePath;
 }

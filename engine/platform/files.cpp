@@ -19,13 +19,16 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::string* 
     if (problem) *problem = std::move(why);
     return std::nullopt;
   };
-  std::error_code ec;
-  const fs::file_status status = fs::status(path, ec);
-  if (!fs::exists(status)) return fail("does not exist");
-  // A folder opens as a stream on Linux and reads as empty text; say what it is instead.
-  if (fs::is_directory(status)) return fail("is a folder, not a file");
+  // Opened and read without asking about the file first: a start-up reads a hundred content
+  // files, and a look-up of the path costs as much as the read. Why a file could not be read is
+  // asked for only then.
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return fail(std::string("cannot be read (") + std::strerror(errno) + ")");
+  if (fd < 0) {
+    const int error = errno;
+    std::error_code ec;
+    if (!fs::exists(fs::status(path, ec))) return fail("does not exist");
+    return fail(std::string("cannot be read (") + std::strerror(error) + ")");
+  }
   std::string text;
   char buffer[16384];
   for (;;) {
@@ -35,6 +38,8 @@ std::optional<std::string> Files::ReadAll(const std::string& path, std::string* 
       if (errno == EINTR) continue;
       const int error = errno;
       ::close(fd);
+      // A folder opens on Linux and fails only when read; say what it is.
+      if (error == EISDIR) return fail("is a folder, not a file");
       return fail(std::string("cannot be read (") + std::strerror(error) + ")");
     }
     text.append(buffer, static_cast<size_t>(n));

@@ -35,6 +35,13 @@ TEST_F(EngineTest, ReadingSaysWhyAFileCannotBeRead) {
   const std::string withNul = "a\0b"s;
   ASSERT_TRUE(Files::WriteAllAtomic(Files::Join(dataDir, "nul"), withNul));
   EXPECT_EQ(Files::ReadAll(Files::Join(dataDir, "nul")), withNul);
+  // Longer than the first read: every byte, in order, and nothing after the end.
+  std::string big(100'003, ' ');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>('a' + i % 23);
+  ASSERT_TRUE(Files::WriteAllAtomic(Files::Join(dataDir, "big"), big));
+  EXPECT_EQ(Files::ReadAll(Files::Join(dataDir, "big")), big);
+  ASSERT_TRUE(Files::WriteAllAtomic(Files::Join(dataDir, "empty"), ""));
+  EXPECT_EQ(Files::ReadAll(Files::Join(dataDir, "empty")), "");
 }
 
 TEST_F(EngineTest, SettingAsideNeverReplacesAnEarlierRejectedFile) {
