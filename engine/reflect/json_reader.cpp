@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/reflect/json_text.hpp"
 
@@ -80,10 +82,18 @@ class Reader {
     return true;
   }
 
+  // An object's members and an array's items gather in a list kept for their depth and move into
+  // a container of their exact size at the end: filled one at a time, the containers grew
+  // through several copies, an object's keys copied at each.
+  template <typename Item>
+  static std::vector<Item>& Gathering(std::vector<std::vector<Item>>& lists, int depth) {
+    if (lists.size() <= static_cast<size_t>(depth)) lists.resize(static_cast<size_t>(depth) + 1);
+    return lists[static_cast<size_t>(depth)];
+  }
+
   bool Object(Json& out) {
-    out = Json::object();
-    auto& members = *out.get_ptr<Json::object_t*>();
-    return Items('}', [&] {
+    const int depth = _depth;
+    const bool read = Items('}', [&] {
       if (_p == _end || *_p != '"') return false;
       std::string key;
       if (!String(key)) return false;
@@ -92,18 +102,38 @@ class Reader {
       ++_p;
       SkipSpace();
       // A key given twice keeps its first place and takes the later value, as with the library.
-      // Filling the member in place is safe: reading it touches only its own containers.
-      return Value(members.emplace(std::move(key), Json()).first->second);
+      // The value is read in place: deeper values gather in lists of their own, so this list's
+      // items stay where they are meanwhile.
+      auto& members = Gathering(_members, depth);
+      Json* slot = nullptr;
+      for (auto& m : members)
+        if (m.first == key) slot = &m.second;
+      if (!slot) slot = &members.emplace_back(std::move(key), Json()).second;
+      return Value(*slot);
     });
+    if (!read) return false;
+    auto& members = Gathering(_members, depth);
+    out = Json::object();
+    auto& object = *out.get_ptr<Json::object_t*>();
+    object.reserve(members.size());
+    for (auto& [key, value] : members) object.emplace_back(std::move(key), std::move(value));
+    members.clear();
+    return true;
   }
 
   bool Array(Json& out) {
-    out = Json::array();
-    auto& items = *out.get_ptr<Json::array_t*>();
-    return Items(']', [&] {
-      items.emplace_back();
-      return Value(items.back());
+    const int depth = _depth;
+    const bool read = Items(']', [&] {
+      return Value(Gathering(_items, depth).emplace_back());
     });
+    if (!read) return false;
+    auto& items = Gathering(_items, depth);
+    out = Json::array();
+    auto& array = *out.get_ptr<Json::array_t*>();
+    array.reserve(items.size());
+    for (auto& value : items) array.push_back(std::move(value));
+    items.clear();
+    return true;
   }
 
   static int Hex(char c) {
@@ -278,6 +308,8 @@ class Reader {
   const char* _p;
   const char* _end;
   int _depth = 0;
+  std::vector<std::vector<std::pair<std::string, Json>>> _members;
+  std::vector<std::vector<Json>> _items;
 };
 
 }  // namespace
