@@ -65,6 +65,12 @@ class FollowPaletteColours {
 };
 }  // namespace
 
+// A content file's parsed text, freed from its leaves up when it goes.
+struct ParsedFile {
+  Json json;
+  ~ParsedFile() { FreeJson(json); }
+};
+
 // Reads one file's object trees; knows the file's ids for references.
 class ContentReader {
  public:
@@ -449,7 +455,8 @@ SceneObject& ContentLibrary::TemplateOrThrow(const std::string& resourcePath) {
   const std::string file = "Resources/" + resourcePath + ".json";
   if (auto problem = ContentPathProblem(resourcePath)) throw ContentError(file, "", "refused: " + *problem);
   LoadingScope loading(*this, "Resources/" + resourcePath, file);
-  Json j = ReadJsonFile(file);
+  ParsedFile parsed{ReadJsonFile(file)};
+  const Json& j = parsed.json;
   ContentReader reader(*this, file);
   auto root = reader.ReadObject(j);
   reader.Finish();
@@ -480,7 +487,8 @@ Asset& ContentLibrary::AssetOrThrow(const std::string& path) {
   const std::string file = path + ".json";
   if (auto problem = ContentPathProblem(path)) throw ContentError(file, "", "refused: " + *problem);
   LoadingScope loading(*this, path, file);
-  Json j = ReadJsonFile(file);
+  ParsedFile parsed{ReadJsonFile(file)};
+  const Json& j = parsed.json;
   ContentReader reader(*this, file);
   JsonReadContext& ctx = reader.Context();
   if (!j.is_object()) ctx.Fail("a data asset is an object with \"type\" and \"fields\"");
@@ -524,7 +532,8 @@ bool ContentLibrary::ReadScene(const std::string& name, Scene& scene) {
     return false;
   }
   try {
-    Json j = ReadJsonFile(file);
+    ParsedFile parsed{ReadJsonFile(file)};
+    const Json& j = parsed.json;
     ContentReader reader(*this, file);
     JsonReadContext& ctx = reader.Context();
     if (!j.is_object()) ctx.Fail("a scene file is an object with \"objects\"");

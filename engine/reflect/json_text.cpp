@@ -143,6 +143,16 @@ std::optional<std::pair<std::string, std::string>> FirstUnwritable(const Json& v
 
 }  // namespace
 
+void FreeJson(Json& value) noexcept {
+  if (auto* array = value.get_ptr<Json::array_t*>()) {
+    for (Json& item : *array) FreeJson(item);
+    array->clear();
+  } else if (auto* object = value.get_ptr<Json::object_t*>()) {
+    for (auto& member : *object) FreeJson(member.second);
+    object->clear();
+  }
+}
+
 Json ParseJson(std::string_view text, const std::string& file) {
   // Well-formed text, all our content, takes the quick reader; the rest goes to the library for
   // its findings.

@@ -18,6 +18,11 @@ inline constexpr int kMaxJsonDepth = 256;
 // "malformed JSON: ".
 Json ParseJson(std::string_view text, const std::string& file);
 
+// Empties `value` from its leaves up, to free a parsed document: the library's own destructor
+// moves every value of a tree through a list on the heap first, which cost a third of what
+// reading the text did. Nesting is bounded by the parser's limit.
+void FreeJson(Json& value) noexcept;
+
 // The text of `value`, compact (indent < 0) or indented. Throws ContentError naming `file` and
 // the member path when a number is not finite (it would be written as null) or a string is not
 // valid UTF-8.
