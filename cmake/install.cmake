@@ -58,10 +58,10 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
-# The linked libraries (Bullet, GLES) come from dpkg-shlibdeps. The game opens SDL2 at run time
-# (engine/platform/sdl_on_demand.cpp), SDL opens EGL, and Mesa's drivers do the drawing, so those
-# three are named here.
+# The linked libraries (Bullet, the allocator) come from dpkg-shlibdeps. The game opens SDL2 and
+# OpenGL ES at run time (engine/platform/sdl_on_demand.cpp, engine/render/gl_on_demand.cpp), SDL
+# opens EGL, and Mesa's drivers do the drawing, so those four are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libegl1, libgl1-mesa-dri")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libsdl2-2.0-0, libgles2, libegl1, libgl1-mesa-dri")
 set(CPACK_PRE_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/package_checks.cmake)
 include(CPack)

@@ -9,7 +9,7 @@ deb=$(ls "$work"/pawtrail_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 status=0
-# Bullet, GLES and the allocator are linked; SDL2, EGL and the Mesa drivers are opened at run time.
+# Bullet and the allocator are linked; SDL2, GLES, EGL and the Mesa drivers are opened at run time.
 for library in libsdl2-2.0-0 libbullet libgles2 libmimalloc libegl1 libgl1-mesa-dri libstdc++6; do
   echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library"; status=1; }
 done
