@@ -13,10 +13,14 @@ std::string Index(size_t i) { return "[" + std::to_string(i) + "]"; }
 
 bool Within(float v, float lo, float hi) { return v >= lo && v <= hi; }  // false for NaN
 
+// A value's path is built only when it is out of range: recipes are checked when they load and
+// again when they are played or measured, and nearly all of them are sound.
 struct Checker {
   std::vector<SoundRecipe::Problem>& problems;
-  void Range(std::vector<std::string> path, float v, float lo, float hi, const char* unit) {
+  void Range(const std::vector<std::string>& at, const char* field, float v, float lo, float hi, const char* unit) {
     if (Within(v, lo, hi)) return;
+    std::vector<std::string> path = at;
+    path.emplace_back(field);
     problems.push_back({std::move(path), "must be from " + Number(lo) + " to " + Number(hi) + unit});
   }
   static std::string Number(float v) {
@@ -26,27 +30,22 @@ struct Checker {
     return s;
   }
   void Layer(const std::vector<std::string>& at, const SynthLayer& l, bool inTrack) {
-    auto p = [&](const char* field) {
-      std::vector<std::string> path = at;
-      path.emplace_back(field);
-      return path;
-    };
-    if (!inTrack) Range(p("frequency"), l.frequency, 10, 20000, " Hz");
-    Range(p("sweepSemitones"), l.sweepSemitones, -96, 96, " semitones");
-    Range(p("sweepTime"), l.sweepTime, 0, 10, " seconds");
-    Range(p("duty"), l.duty, 0.01f, 0.99f, "");
-    Range(p("vibratoRate"), l.vibratoRate, 0, 50, " Hz");
-    Range(p("vibratoDepth"), l.vibratoDepth, 0, 12, " semitones");
-    Range(p("attack"), l.attack, 0, 10, " seconds");
-    Range(p("decay"), l.decay, 0, 10, " seconds");
-    Range(p("sustain"), l.sustain, 0, 1, "");
-    Range(p("hold"), l.hold, 0, 30, " seconds");
-    Range(p("release"), l.release, 0, 10, " seconds");
-    Range(p("volume"), l.volume, 0, 4, "");
-    Range(p("delay"), l.delay, 0, 30, " seconds");
-    Range(p("cutoff"), l.cutoff, 20, 20000, " Hz");
-    if (l.cutoffEnd != 0) Range(p("cutoffEnd"), l.cutoffEnd, 20, 20000, " Hz (or 0 for no sweep)");
-    Range(p("resonance"), l.resonance, 0.1f, 20, "");
+    if (!inTrack) Range(at, "frequency", l.frequency, 10, 20000, " Hz");
+    Range(at, "sweepSemitones", l.sweepSemitones, -96, 96, " semitones");
+    Range(at, "sweepTime", l.sweepTime, 0, 10, " seconds");
+    Range(at, "duty", l.duty, 0.01f, 0.99f, "");
+    Range(at, "vibratoRate", l.vibratoRate, 0, 50, " Hz");
+    Range(at, "vibratoDepth", l.vibratoDepth, 0, 12, " semitones");
+    Range(at, "attack", l.attack, 0, 10, " seconds");
+    Range(at, "decay", l.decay, 0, 10, " seconds");
+    Range(at, "sustain", l.sustain, 0, 1, "");
+    Range(at, "hold", l.hold, 0, 30, " seconds");
+    Range(at, "release", l.release, 0, 10, " seconds");
+    Range(at, "volume", l.volume, 0, 4, "");
+    Range(at, "delay", l.delay, 0, 30, " seconds");
+    Range(at, "cutoff", l.cutoff, 20, 20000, " Hz");
+    if (l.cutoffEnd != 0) Range(at, "cutoffEnd", l.cutoffEnd, 20, 20000, " Hz (or 0 for no sweep)");
+    Range(at, "resonance", l.resonance, 0.1f, 20, "");
   }
 };
 
@@ -55,8 +54,8 @@ struct Checker {
 std::vector<SoundRecipe::Problem> SoundRecipe::Check() const {
   std::vector<Problem> problems;
   Checker c{problems};
-  c.Range({"volume"}, volume, 0, 4, "");
-  c.Range({"tempo"}, tempo, 20, 400, " beats per minute");
+  c.Range({}, "volume", volume, 0, 4, "");
+  c.Range({}, "tempo", tempo, 20, 400, " beats per minute");
   if (stepsPerBeat < 1 || stepsPerBeat > 16) problems.push_back({{"stepsPerBeat"}, "must be from 1 to 16"});
   if (loopSteps < 0 || loopSteps > 4096) problems.push_back({{"loopSteps"}, "must be from 0 to 4096"});
   if (layers.empty() && tracks.empty()) problems.push_back({{"layers"}, "a recipe needs at least one layer or track"});
@@ -64,7 +63,7 @@ std::vector<SoundRecipe::Problem> SoundRecipe::Check() const {
   for (size_t i = 0; i < tracks.size(); ++i) {
     const NoteTrack& t = tracks[i];
     c.Layer({"tracks", Index(i), "instrument"}, t.instrument, true);
-    c.Range({"tracks", Index(i), "volume"}, t.volume, 0, 4, "");
+    c.Range({"tracks", Index(i)}, "volume", t.volume, 0, 4, "");
     if (!(t.gate > 0 && t.gate <= 1)) problems.push_back({{"tracks", Index(i), "gate"}, "must be above 0 and at most 1"});
     std::string error;
     if (!ParseNotePattern(t.pattern, error)) problems.push_back({{"tracks", Index(i), "pattern"}, error});
