@@ -588,7 +588,8 @@ void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,
     if (c->State() == ComponentState::Destroyed) continue;
     const TypeInfo* t = c->Type();
     std::unique_ptr<Object> made = t ? t->CreateObject() : nullptr;
-    auto* copy = dynamic_cast<Component*>(made.get());
+    // `t` is the class of `c` itself (Object::Type), so what it makes is a component as `c` is.
+    auto* copy = static_cast<Component*>(made.get());
     if (!copy)
       throw ContentError(src.Name(), "", "component class " + (t ? t->Name() : std::string("(unregistered)")) +
                                             " cannot be copied");
@@ -606,8 +607,20 @@ void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,
 }
 
 std::unique_ptr<SceneObject> ContentLibrary::CloneTree(const SceneObject& original) {
+  // Sized for the whole tree at once: grown an entry at a time, the map rehashed over and over.
+  size_t objects = 0, components = 0;
+  std::vector<const SceneObject*> open{&original};
+  while (!open.empty()) {
+    const SceneObject* o = open.back();
+    open.pop_back();
+    ++objects;
+    components += o->Components().size();
+    for (const auto& child : o->Children()) open.push_back(child.get());
+  }
   std::unordered_map<const Object*, Object*> map;
+  map.reserve(objects + components);
   std::vector<std::pair<const Component*, Component*>> pairs;
+  pairs.reserve(components);
   auto root = std::make_unique<SceneObject>(original.Name());
   CloneShape(original, *root, map, pairs);
   CopyContext ctx{&map};
