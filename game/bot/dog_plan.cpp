@@ -7,7 +7,7 @@ namespace bot {
 int DogPlan::ChainLeaving(std::span<const int> waiting, int stretch, int stillNeeded) const {
   int later = 0;
   for (size_t s = static_cast<size_t>(std::max(stretch + 1, 0)); s < waiting.size(); ++s) later += waiting[s];
-  return std::max(0, stillNeeded + spare - later);
+  return std::clamp(stillNeeded + spare - later, 0, most);
 }
 
 int DogPlan::GoBackTo(std::span<const int> waiting, int before, int shortfall) const {
