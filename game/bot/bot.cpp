@@ -38,6 +38,8 @@ constexpr float kSidestepTime = 0.6f;
 // chance that looks big is taken at once.
 constexpr float kRiskAtFirst = 0.4f;
 constexpr float kRiskGrowth = 0.05f;
+// Seconds at a kerb that a crossing waits for the park's hazards just past the road as well.
+constexpr float kHazardPatience = 20.0f;
 // Below this much of the level's time left for each road still to cross, the risk taken grows
 // faster in proportion: waiting out a busy road then costs the dogs further on.
 constexpr float kTimePerRoad = 60.0f;
@@ -437,7 +439,8 @@ void Bot::Walk(double now) {
       CrossingPlan plan;
       plan.risk = kRiskAtFirst + kRiskGrowth * static_cast<float>(now - _waitingSince) * hurry;
       const Verdict verdict = JudgeCrossing(_laneScratch, _chain, plan);
-      if (verdict.clear) {
+      // The park's hazards just past the road are judged with it, for a while.
+      if (verdict.clear && (now - _waitingSince > kHazardPatience || _hazards.ClearToCross(_chain, road.farZ))) {
         _phase = Phase::Cross;
         return Walk(now);
       }

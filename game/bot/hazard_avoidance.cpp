@@ -25,6 +25,9 @@ constexpr float kLineApproach = 2.0f;  // where the walker waits before a to-and
 constexpr float kWayEndRoom = 1.2f;
 constexpr float kWalkerSpeed = 5.0f;   // the walker's pace, as seen
 constexpr float kRoomGivenUp = 0.05f;  // of kHazardSafe, per second of being held back
+// A crossing's clearance below this walks a dog into the hazard's path, not past its edge: a
+// crossing waits for that to change (see ClearToCross).
+constexpr float kWalksIntoIt = -0.5f;
 // A dog's place behind the one in front along the trail: standing, walking, and between.
 constexpr float kDogSpacings[] = {1.2f, 2.0f, 2.8f};
 
@@ -50,12 +53,12 @@ float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reac
   const engine::Vec3 walker = Flat(_view.Walker()->transform().Position());
   const size_t perSample = (chainSize > 1 ? chainSize - 1 : 0) * std::size(kDogSpacings);
   if (perSample == 0) return kInfinity;
-  _places.resize(perSample * kSamples);
+  _places.resize(perSample * static_cast<size_t>(_samples));
   _behind.clear();
-  std::array<size_t, kSamples> row{};
+  std::array<size_t, kMaxSamples> row{};
   float lastWalked = -1;
   size_t rows = 0;
-  for (int i = 0; i < kSamples; ++i) {
+  for (int i = 0; i < _samples; ++i) {
     const float walked = std::min(reach, kWalkerSpeed * static_cast<float>(i) * kSampleStep);
     if (walked != lastWalked) {
       lastWalked = walked;
@@ -86,7 +89,7 @@ float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reac
     const float reachX = _hazardSize[static_cast<size_t>(h)].x + kDogHalfSize;
     const float reachZ = _hazardSize[static_cast<size_t>(h)].z + kDogHalfSize;
     // A stopped hazard hurts no dog until it moves on.
-    for (int i = _hazardQuiet[static_cast<size_t>(h)]; i < kSamples; ++i) {
+    for (int i = _hazardQuiet[static_cast<size_t>(h)]; i < _samples; ++i) {
       const engine::Vec3& at = seen[static_cast<size_t>(i)];
       const engine::Vec3* places = &_places[row[static_cast<size_t>(i)]];
       // How far apart the two boxes stay, the hazard's and a dog's.
@@ -99,14 +102,17 @@ float HazardAvoidance::HazardClearance(const engine::Vec3& direction, float reac
 
 void HazardAvoidance::ForeseeHazards(std::span<const ChainMember> chain) {
   // Only hazards whose track comes near the stretch the chain covers in the next seconds.
-  _nearHazards = 0;
   float low = kInfinity, high = -kInfinity;
   for (const ChainMember& m : chain) {
     low = std::min(low, m.z);
     high = std::max(high, m.z);
   }
-  low -= kHazardBand;
-  high += kHazardBand + kWalkerSpeed * kSampleStep * kSamples;
+  ForeseeHazards(low - kHazardBand, high + kHazardBand + kWalkerSpeed * kSampleStep * kSamples, kSamples);
+}
+
+void HazardAvoidance::ForeseeHazards(float low, float high, int samples) {
+  _nearHazards = 0;
+  _samples = std::min(samples, kMaxSamples);
   for (const HazardTrack& hazard : _view.Hazards()) {
     if (!hazard.Alive() || hazard.FarZ() < low || hazard.NearZ() > high) continue;
     if (_nearHazards >= kMaxNearHazards) break;
@@ -116,7 +122,7 @@ void HazardAvoidance::ForeseeHazards(std::span<const ChainMember> chain) {
     // One that stands, stopped by a touch, moves on no sooner than the pause after it.
     const float still = hazard.Stopped() ? ObstacleRules::PauseOnTouch() : 0.0f;
     _hazardQuiet[static_cast<size_t>(_nearHazards - 1)] = static_cast<int>(std::ceil(still / kSampleStep));
-    for (int i = 0; i < kSamples; ++i)
+    for (int i = 0; i < _samples; ++i)
       seen[static_cast<size_t>(i)] = Flat(hazard.At(std::max(0.0f, static_cast<float>(i) * kSampleStep - still)));
   }
 }
@@ -195,6 +201,27 @@ bool HazardAvoidance::ChainAcrossHazardWay(std::span<const ChainMember> chain, f
       if (m.z > low - 0.5f && m.z < high && m.x > hazard.LeftX() - 2 && m.x < hazard.RightX() + 2) return true;
   }
   return false;
+}
+
+bool HazardAvoidance::ClearToCross(std::span<const ChainMember> chain, float roadFarZ) {
+  if (chain.size() <= 1) return true;
+  const float walkerZ = chain[0].z;
+  float tailZ = walkerZ;
+  for (const ChainMember& m : chain) tailZ = std::min(tailZ, m.z);
+  const float chainLength = kDogSpacings[2] * static_cast<float>(chain.size() - 1);
+  // Off the road, the chain can stop once the walker is a walking chain's length past it.
+  const float reachable = roadFarZ + 0.9f + chainLength;
+  float beyond = -kInfinity;
+  for (const HazardTrack& hazard : _view.Hazards()) {
+    const float band = hazard.HalfZ() + kDogHalfSize + kHazardSafe;
+    if (hazard.Alive() && hazard.FarZ() + band > tailZ && hazard.NearZ() - band < reachable)
+      beyond = std::max(beyond, hazard.FarZ() + band);
+  }
+  if (beyond == -kInfinity) return true;
+  const float reach = std::max(0.0f, beyond - walkerZ) + chainLength;
+  ForeseeHazards(tailZ - kHazardBand, reachable + kHazardBand,
+                 static_cast<int>(std::ceil(reach / kWalkerSpeed / kSampleStep)) + 4);
+  return _nearHazards == 0 || HazardClearance({0, 0, 1}, reach, chain.size()) >= kWalksIntoIt;
 }
 
 engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, bool pickUp, std::span<const ChainMember> chain, float kerbZ) {

@@ -5,7 +5,8 @@
 // stands while walking on would bring one too near a dog; and once over a to-and-fro hazard's
 // way with dogs still on it, it walks off that way straight, like off a road. It never waits
 // for a hazard kept stopped by a touch (the walker in its way, a dog pressed against it): that
-// one stands for as long as the chain does.
+// one stands for as long as the chain does. At a kerb it judges the hazards just past the road
+// with the crossing (ClearToCross).
 #include <array>
 #include <span>
 #include <vector>
@@ -29,6 +30,10 @@ class HazardAvoidance {
   // `pickUp`: the goal is a dog or cookie to walk over, not a place to stand at. Short of
   // `kerbZ` (a road's kerb ahead) the chain is not walked off a hazard's way straight.
   engine::Vec3 Steer(const engine::Vec3& goal, bool pickUp, std::span<const ChainMember> chain, float kerbZ);
+  // Whether walking the chain straight on from now, over a road that ends at `roadFarZ` and on
+  // past the hazards' ways it reaches before there is room to stop, keeps every dog out of the
+  // hazards' way: false when a dog would walk right into one.
+  bool ClearToCross(std::span<const ChainMember> chain, float roadFarZ);
   // The walker is steered without regard to hazards this frame.
   void Ignore() { _held = false; }
   // The last step was a stand or a step aside for a hazard, the first of those near z=HeldNearZ.
@@ -43,6 +48,9 @@ class HazardAvoidance {
   engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target, bool pickUp);
   // Reads where the hazards near the chain will be over the next seconds.
   void ForeseeHazards(std::span<const ChainMember> chain);
+  // The same for the hazards whose way crosses the band from `low` to `high` along the course,
+  // `samples` of them ahead.
+  void ForeseeHazards(float low, float high, int samples);
   // The least distance between those hazards and the chain if the walker goes `reach` units
   // along `direction` now.
   float HazardClearance(const engine::Vec3& direction, float reach, size_t chainSize);
@@ -53,10 +61,12 @@ class HazardAvoidance {
   const CourseView& _view;
   const Trail& _trail;
   ViewEdges& _edges;
-  static constexpr int kSamples = 31;
+  static constexpr int kSamples = 31;     // how far ahead a step is judged
+  static constexpr int kMaxSamples = 80;  // and a crossing, at most
   static constexpr float kSampleStep = 0.15f;
   static constexpr int kMaxNearHazards = 6;
-  std::array<std::array<engine::Vec3, kSamples>, kMaxNearHazards> _hazardAt{};
+  int _samples = kSamples;  // of the forecast read last
+  std::array<std::array<engine::Vec3, kMaxSamples>, kMaxNearHazards> _hazardAt{};
   std::array<const HazardTrack*, kMaxNearHazards> _nearTrack{};
   std::array<engine::Vec3, kMaxNearHazards> _hazardSize{};  // half sizes
   std::array<int, kMaxNearHazards> _hazardQuiet{};  // samples it stands still for, stopped by a touch

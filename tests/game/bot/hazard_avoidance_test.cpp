@@ -1,7 +1,8 @@
 // How the bot steers a chain past a park hazard, on the real walker and the real cyclist riding to
 // and fro across the course: only dogs come to harm, so a walker alone goes straight on; a dog
-// behind it makes it wait for the cyclist to pass; and a cyclist stopped by a touch is no danger
-// while it stands.
+// behind it makes it wait for the cyclist to pass; a cyclist stopped by a touch is no danger
+// while it stands, and none to wait for while the walker keeps it stopped; and a crossing waits
+// for a cyclist just past the road that the chain would walk into.
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -120,6 +121,22 @@ TEST_F(HazardAvoidanceTest, AWalkerThatStopsAHazardHeadOnWalksOnPastIt) {
   const Vec3 way = hazards.Steer({at.x, 0, 12}, false, chain, kNoKerb);
   EXPECT_FALSE(hazards.Held());
   EXPECT_GT(way.z, 0.9f);
+}
+
+TEST_F(HazardAvoidanceTest, ACrossingWaitsForAHazardJustPastTheRoadThatTheChainWouldWalkInto) {
+  // A road ends at z=0, 5 short of the cyclist's way; the chain waits at its kerb, timed so that
+  // the dog would come onto the way as the cyclist rides by at x=0.
+  BuildToAndFro({0, 0, -3.5f});
+  bot::HazardAvoidance hazards(view, trail, edges);
+  const std::vector<bot::ChainMember> chain{{0, -3.5f}, {0, -4.7f}};
+  EXPECT_FALSE(hazards.ClearToCross(chain, 0));
+  EXPECT_TRUE(hazards.ClearToCross(std::vector<bot::ChainMember>{{0, -3.5f}}, 0)) << "a walker alone";
+  // Once it has gone by, on to the end of its run and back, the chain goes.
+  StepUntil([&] {
+    view.Update(engine::Time::TimeSinceStart(), frameTime);
+    return false;
+  }, 2.1f);
+  EXPECT_TRUE(hazards.ClearToCross(chain, 0));
 }
 
 }  // namespace
