@@ -369,7 +369,7 @@ void PhysicsWorld::Rebuild(PhysicsBody& b) {
 
 void PhysicsWorld::ApplySettings(PhysicsBody& b) { b.ApplySettings(_fixedDeltaTime, _world->getGravity()); }
 
-void PhysicsWorld::Teleport(Rigidbody& rb) {
+void PhysicsWorld::Teleport(Rigidbody& rb, bool wake) {
   Flush();
   PhysicsBody* b = rb._body;
   if (!b || !b->object) return;
@@ -381,7 +381,7 @@ void PhysicsWorld::Teleport(Rigidbody& rb) {
   b->object->setInterpolationWorldTransform(t);
   b->syncedPosition = p;
   b->syncedRotation = q;
-  b->object->activate(true);
+  if (wake) b->object->activate(true);
   if (b->inWorld) _world->updateSingleAabb(b->object.get());
 }
 

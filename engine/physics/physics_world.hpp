@@ -103,7 +103,8 @@ class PhysicsWorld : public Module {
   void Forget(Collider& c);
   void Register(Rigidbody& rb);
   void Unregister(Rigidbody& rb);
-  void Teleport(Rigidbody& rb);
+  // Puts the body where its transform is; `wake` false for a move that does not disturb its rest.
+  void Teleport(Rigidbody& rb, bool wake = true);
   void ApplySettings(PhysicsBody& body);
 
   void DeleteBody(PhysicsBody* body);

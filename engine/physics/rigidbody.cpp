@@ -1,5 +1,7 @@
 #include "engine/physics/rigidbody.hpp"
 
+#include <cmath>
+
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/physics_body.hpp"
 #include "engine/physics/physics_world.hpp"
@@ -44,8 +46,14 @@ void Rigidbody::SetVelocity(const Vec3& v) {
     return;
   }
   if (b->kind != PhysicsBody::Kind::Dynamic) return;
-  b->Rigid()->setLinearVelocity(ToBt(v));
-  b->Rigid()->activate(true);
+  btRigidBody& body = *b->Rigid();
+  if (v.SqrLength() < kRestSpeed * kRestSpeed) {
+    // Held still: an awake body takes it and may fall asleep; a sleeping one is still already.
+    if (body.isActive()) body.setLinearVelocity(ToBt(v));
+    return;
+  }
+  body.setLinearVelocity(ToBt(v));
+  body.activate(true);
 }
 
 Vec3 Rigidbody::AngularVelocity() const {
@@ -97,8 +105,16 @@ void Rigidbody::SetPosition(const Vec3& position) {
 }
 
 void Rigidbody::SetRotation(const Quat& rotation) {
+  // A turn too small to see is not a push either: it leaves a sleeping body as it lies and does
+  // not keep an awake one awake.
+  bool wake = true;
+  if (PhysicsBody* b = BuiltBody(); b && b->kind == PhysicsBody::Kind::Dynamic &&
+                                    std::fabs(QuatDot(rotation.Normalized(), transform().Rotation())) >= kRestTurnCos) {
+    if (!b->object->isActive()) return;
+    wake = false;
+  }
   transform().SetRotation(rotation);
-  if (_world && InWorld()) _world->Teleport(*this);
+  if (_world && InWorld()) _world->Teleport(*this, wake);
 }
 
 bool Rigidbody::IsSleeping() const {

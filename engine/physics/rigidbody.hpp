@@ -37,6 +37,12 @@ class Rigidbody : public Component {
   bool freezeRotationY = false;
   bool freezeRotationZ = false;
 
+  // Code that holds a body still (a speed below kRestSpeed, a turn below about half a degree)
+  // does not keep it awake: such a body falls asleep as one left alone would, and while asleep it
+  // ignores them. Anything more wakes it.
+  static constexpr float kRestSpeed = 0.1f;
+  static constexpr float kRestTurnCos = 0.99999f;  // cosine of half the turn: 0.5 degrees
+
   // World units per second. A kinematic body reports the velocity of its last step's motion.
   Vec3 Velocity() const;
   void SetVelocity(const Vec3& velocity);

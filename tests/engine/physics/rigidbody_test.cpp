@@ -224,3 +224,51 @@ TEST_F(RigidbodyTest, KinematicBodyReportsTheMoveAndTurnOfItsLastStep) {
     EXPECT_NEAR(rb->AngularVelocity().x, 0.0f, 1e-4f);
   }
 }
+
+TEST_F(RigidbodyTest, CodeHoldingABodyStillLetsItSleepAndARealPushWakesIt) {
+  Ground();
+  // A dog waiting in a chain: its steering sets a standstill and the heading it has every frame.
+  struct Hold : engine::Component {
+    Vec3 velocity;
+    bool turn = false;
+    void OnFrame() override {
+      auto* rb = GetComponent<Rigidbody>();
+      rb->SetVelocity(velocity);
+      rb->SetRotation(engine::Quat::AngleAxis(turn ? 90.0f : 0.0f, Vec3::Up()) * engine::Quat::AngleAxis(0.1f, Vec3::Up()));
+    }
+  };
+  SceneObject* box = Cube("Box", {0, 0.5f, 0});
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->freezeRotationX = rb->freezeRotationZ = true;
+  auto* hold = box->AddComponent<Hold>();
+  hold->velocity = {0.01f, 0, 0};
+  StepFrames(300);
+  EXPECT_TRUE(rb->IsSleeping()) << "a crawl and a tenth of a degree are no push";
+  const Vec3 rest = box->transform().Position();
+  StepFrames(30);
+  EXPECT_TRUE(rb->IsSleeping());
+  EXPECT_EQ(box->transform().Position(), rest) << "asleep, it ignores them";
+
+  hold->turn = true;
+  StepFrames(1);
+  EXPECT_FALSE(rb->IsSleeping()) << "a turn that shows wakes it";
+  EXPECT_NEAR(std::fabs(box->transform().EulerAngles().y - 90.1f), 0.0f, 0.5f);
+
+  StepFrames(300);
+  ASSERT_TRUE(rb->IsSleeping());
+  hold->velocity = {1, 0, 0};
+  StepFrames(30);
+  EXPECT_FALSE(rb->IsSleeping()) << "walking off wakes it";
+  EXPECT_GT(box->transform().Position().x, rest.x + 0.4f);
+}
+
+TEST_F(RigidbodyTest, ASlowVelocitySetOnAnAwakeBodyIsTaken) {
+  SceneObject* box = Cube("Box", {0, 5, 0});
+  auto* rb = box->GetComponent<Rigidbody>();
+  rb->useGravity = false;
+  StepFrames(1);
+  rb->SetVelocity({0.05f, 0, 0});
+  EXPECT_NEAR(rb->Velocity().x, 0.05f, 1e-6f);
+  StepFrames(10);
+  EXPECT_NEAR(box->transform().Position().x, 0.05f * 0.2f, 1e-3f);
+}
