@@ -5,8 +5,8 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/content.hpp"
 #include "engine/physics/apart_pairs.hpp"
@@ -71,10 +71,15 @@ class MovesSizedWorld final : public btDiscreteDynamicsWorld {
   void predictUnconstraintMotion(btScalar timeStep) override;
 };
 
+// memcpy rather than std::bit_cast, which the browser build's standard library lacks.
+uint32_t Bits(float f) {
+  uint32_t bits;
+  std::memcpy(&bits, &f, sizeof bits);
+  return bits;
+}
+
 bool SameBits(const btVector3& a, const btVector3& b) {
-  return std::bit_cast<uint32_t>(a.x()) == std::bit_cast<uint32_t>(b.x()) &&
-         std::bit_cast<uint32_t>(a.y()) == std::bit_cast<uint32_t>(b.y()) &&
-         std::bit_cast<uint32_t>(a.z()) == std::bit_cast<uint32_t>(b.z());
+  return Bits(a.x()) == Bits(b.x()) && Bits(a.y()) == Bits(b.y()) && Bits(a.z()) == Bits(b.z());
 }
 
 bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
