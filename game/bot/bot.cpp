@@ -108,7 +108,9 @@ std::string Bot::Trouble() const {
   const PlayerController* walker = _view.Walker();
   if (!walker) return "";
   const engine::Vec3 at = walker->transform().Position();
-  if (_hazards.Held()) return "held back by a hazard near z=" + Number(_hazards.HeldNearZ()) + ", walker at z=" + Number(at.z);
+  // At a kerb and on a road no hazard holds the walker back: a hold seen is left from the walk there.
+  const bool parkSteering = _phase != Phase::Wait && _phase != Phase::Cross;
+  if (parkSteering && _hazards.Held()) return "held back by a hazard near z=" + Number(_hazards.HeldNearZ()) + ", walker at z=" + Number(at.z);
   // Only a wait still going on is told: one that ended in a crossing is not why a level went wrong.
   if (_phase == Phase::Wait && engine::Time::TimeSinceStart() - _waitingSince > kGiveUpWaiting) {
     const Road& road = _view.Roads()[static_cast<size_t>(_road)];
