@@ -139,13 +139,13 @@ class ContentReader {
       } else if (key == "components") {
         if (!v.is_array()) _ctx.Fail("expected a list of components");
         for (size_t i = 0; i < v.size(); ++i) {
-          JsonReadContext::Scope si(_ctx, "[" + std::to_string(i) + "]");
+          JsonReadContext::Scope si(_ctx, JsonReadContext::IndexPart(i));
           ReadComponent(*obj, v[i]);
         }
       } else if (key == "children") {
         if (!v.is_array()) _ctx.Fail("expected a list of objects");
         for (size_t i = 0; i < v.size(); ++i) {
-          JsonReadContext::Scope si(_ctx, "[" + std::to_string(i) + "]");
+          JsonReadContext::Scope si(_ctx, JsonReadContext::IndexPart(i));
           if (v[i].is_object() && v[i].contains("edit")) {
             EditDescendant(*obj, v[i], depth);
             continue;
@@ -543,7 +543,7 @@ bool ContentLibrary::ReadScene(const std::string& name, Scene& scene) {
       if (it.key() != "objects") ctx.Fail("unknown key of a scene file");
       if (!it->is_array()) ctx.Fail("expected a list of objects");
       for (size_t i = 0; i < it->size(); ++i) {
-        JsonReadContext::Scope si(ctx, "[" + std::to_string(i) + "]");
+        JsonReadContext::Scope si(ctx, JsonReadContext::IndexPart(i));
         roots.push_back(reader.ReadObject((*it)[i]));
       }
     }

@@ -61,7 +61,7 @@ void ReadFloats(const Json& in, JsonReadContext& c, float* out, size_t minCount,
   }
   for (size_t i = 0; i < in.size(); ++i) {
     if (!in[i].is_number()) c.Fail("expected numbers in the list, found " + JsonTypeName(in[i]));
-    JsonReadContext::Scope s(c, "[" + std::to_string(i) + "]");
+    JsonReadContext::Scope s(c, JsonReadContext::IndexPart(i));
     out[i] = FiniteNumber<float>(in[i], c);
   }
 }

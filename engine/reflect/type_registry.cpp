@@ -1,6 +1,7 @@
 #include "engine/reflect/type_registry.hpp"
 
 #include <algorithm>
+#include <array>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/object.hpp"
@@ -38,6 +39,15 @@ std::string JsonTypeName(const Json& j) {
     case Json::value_t::object: return "an object";
     default: return "an unsupported value";
   }
+}
+
+std::string JsonReadContext::IndexPart(size_t index) {
+  static const auto kShort = [] {
+    std::array<std::string, 32> parts;
+    for (size_t i = 0; i < parts.size(); ++i) parts[i] = "[" + std::to_string(i) + "]";
+    return parts;
+  }();
+  return index < kShort.size() ? kShort[index] : "[" + std::to_string(index) + "]";
 }
 
 std::string JsonReadContext::PathText() const {

@@ -77,6 +77,9 @@ struct JsonReadContext {
   std::function<void(const void* colour, const std::string& key)> onColourRead;
 
   std::string PathText() const;
+  // The path part of a list's item `index`: "[index]". Content reads one for every item of every
+  // list, so the short ones are made ready once.
+  static std::string IndexPart(size_t index);
   [[noreturn]] void Fail(const std::string& what) const { throw ContentError(file, PathText(), what); }
   struct Scope {
     JsonReadContext& c;
