@@ -39,7 +39,7 @@ constexpr float kSidestepTime = 0.6f;
 constexpr float kRiskAtFirst = 0.4f;
 constexpr float kRiskGrowth = 0.05f;
 // Seconds at a kerb that a crossing waits for the park's hazards just past the road as well.
-constexpr float kHazardPatience = 20.0f;
+constexpr float kHazardPatience = 30.0f;
 // Below this much of the level's time left for each road still to cross, the risk taken grows
 // faster in proportion: waiting out a busy road then costs the dogs further on.
 constexpr float kTimePerRoad = 60.0f;
