@@ -1,17 +1,13 @@
 // SDL is opened only when something of it is first asked for: a headless engine never loads it.
 #include <SDL.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/loaded_library.hpp"
 
 namespace {
 
-bool SdlLoaded() {
-  void* handle = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-  if (handle) dlclose(handle);
-  return handle != nullptr;
-}
+bool SdlLoaded() { return testing_support::LibraryLoaded("libSDL2-2.0.so.0"); }
 
 }  // namespace
 

@@ -1,17 +1,13 @@
 // OpenGL ES is opened only when a GL function is first called: a headless engine never loads it.
 #include <GLES3/gl3.h>
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/engine_fixture.hpp"
+#include "tests/support/loaded_library.hpp"
 
 namespace {
 
-bool GlesLoaded() {
-  void* handle = dlopen("libGLESv2.so.2", RTLD_LAZY | RTLD_NOLOAD);
-  if (handle) dlclose(handle);
-  return handle != nullptr;
-}
+bool GlesLoaded() { return testing_support::LibraryLoaded("libGLESv2.so.2"); }
 
 }  // namespace
 
