@@ -259,9 +259,15 @@ void Mixer::Skip(int count) {
   // In the same blocks as Mix, so that the world's sounds hold at the same moments.
   for (int start = 0; start < count; start += kBlock) {
     const int n = std::min(kBlock, count - start);
-    const bool clockStopped = _clock.value <= 0 && _clock.target <= 0;
+    // The clock decides which voices hold, so it moves sample by sample while it ramps, as in Mix:
+    // Advance's rounding could end a fade a block earlier or later.
+    float first = _clock.value;
+    if (_clock.value != _clock.target) {
+      first = _clock.Next();
+      for (int i = 1; i < n; ++i) _clock.Next();
+    }
+    const bool clockStopped = _clock.value <= 0 && _clock.target <= 0 && first <= 0;
     for (Group& g : _groups) g.gain.Advance(n);
-    _clock.Advance(n);
     _duck.Advance(n);
     _master.Advance(n);
     for (Voice& v : _voices)

@@ -214,4 +214,33 @@ TEST(Mixer, ASkippedMixOrASilentSoundKeepsTimeAsTheMixWould) {
   }
 }
 
+// The moment the clock's fade ends decides in which block the held voices stop; a skipped mix
+// must find it in the same block as a heard one, whatever the size of the passes.
+TEST(Mixer, ASkippedMixHoldsTheWorldsSoundsInTheSameBlockAsAHeardOne) {
+  for (int pass = 1; pass <= 256; ++pass) {
+    SCOPED_TRACE(pass);
+    Mixer heard, skipped;
+    const engine::VoiceId a = heard.Play(Constant(0.1f, 2000)), b = skipped.Play(Constant(0.1f, 2000));
+    std::vector<float> out(static_cast<size_t>(pass));
+    auto both = [&](int passes) {
+      for (int i = 0; i < passes; ++i) {
+        heard.Mix(out.data(), pass);
+        skipped.Skip(pass);
+      }
+    };
+    both(3);
+    heard.SetGameClockRunning(false);
+    skipped.SetGameClockRunning(false);
+    both(4000 / pass + 2);
+    heard.SetGameClockRunning(true);
+    skipped.SetGameClockRunning(true);
+    for (int i = 0; i < 4000 / pass + 2 && heard.IsPlaying(a); ++i) {
+      both(1);
+      ASSERT_EQ(skipped.IsPlaying(b), heard.IsPlaying(a)) << "after " << i + 1 << " passes";
+    }
+    EXPECT_FALSE(heard.IsPlaying(a));
+    EXPECT_FALSE(skipped.IsPlaying(b));
+  }
+}
+
 }  // namespace
