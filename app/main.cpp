@@ -67,6 +67,10 @@ bool GameAnnounced() {
   return Tessel::ServiceLocator::IsAlive() && Tessel::ServiceLocator::Instance()->GameLoaded();
 }
 
+bool GameFailed() {
+  return Tessel::ServiceLocator::IsAlive() && Tessel::ServiceLocator::Instance()->GameFailed();
+}
+
 int PrintCourse(engine::Engine& engine, app::LevelStart& levelStart, float dt) {
   constexpr int kMaxFrames = 3600;
   for (int i = 0; i < kMaxFrames && !levelStart.Instantiated() && !engine.QuitRequested(); ++i) {
@@ -222,6 +226,7 @@ int main(int argc, char** argv) {
   auto last = app::FrameClock::now();
   bool cameraMoved = false;
   bool screenOpened = false;
+  bool gameFailed = false;
   int i = 0;
   app::FrameStats stats;
   // One frame of the loop; false once the run is over.
@@ -252,6 +257,13 @@ int main(int argc, char** argv) {
     if (runs) {
       runs->AfterFrame();
       if (runs->Finished()) return false;
+    }
+    // Without its game scene a window would stay blank and a headless run would pass for a good one.
+    if (GameFailed()) {
+      gameFailed = true;
+      std::fprintf(stderr, "pawtrail: the game scene could not be loaded (see the log for why)\n");
+      if (runs) runs->Stop("the game scene could not be loaded (see the log for why)");
+      return false;
     }
     if (!startScreen.empty() && !screenOpened && (loadAtStart ? levelStart.Instantiated() : GameAnnounced())) {
       screenOpened = true;
@@ -300,6 +312,6 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Sound written to " + options->audioOut);
   }
-  if (runs && !(runs->Finished() && runs->AllWon())) return 1;
+  if (gameFailed || (runs && !(runs->Finished() && runs->AllWon()))) return 1;
   return 0;
 }

@@ -32,6 +32,7 @@ engine::Routine App::LoadGame() {
   if (!scene) {
     // Announcing a game that is not there would send every system on with nothing to stand on.
     engine::Log::Error("[Core] Initial scene " + sceneName + " is not loaded; the game is not announced", this);
+    if (ServiceLocator* locator = _serviceLocator.Get()) locator->OnGameFailed();
     co_return;
   }
   engine->SetActiveScene(scene);

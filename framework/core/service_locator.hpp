@@ -61,6 +61,10 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
   void OnGameLoaded();
   // The game has been announced.
   bool GameLoaded() const { return _gameLoaded; }
+  // The game scene could not be brought in, so the game will never be announced: the run has
+  // nothing to show and should end rather than wait.
+  void OnGameFailed() { _gameFailed = true; }
+  bool GameFailed() const { return _gameFailed; }
 
   const std::vector<engine::Ref<System>>& Systems() const { return _systems; }
 
@@ -142,6 +146,7 @@ class ServiceLocator : public MonoSingleton<ServiceLocator> {
   mutable std::vector<Found> _found;  // by LookupSlot
   bool _isReady = false;
   bool _gameLoaded = false;
+  bool _gameFailed = false;
 };
 
 }  // namespace Tessel

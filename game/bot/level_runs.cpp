@@ -23,10 +23,9 @@ void LevelRuns::AfterFrame() {
     const double now = engine::Time::UnscaledTime();
     if (_waitingSince < 0) _waitingSince = now;
     if (now - _waitingSince > kWaitCap) {
-      _finished = true;
-      std::fprintf(_out, "stopped before level %d: no level came in for %.0f s (see the log for why)\n",
-                   _number < 0 ? _first : _number + 1, kWaitCap);
-      std::fflush(_out);
+      char why[64];
+      std::snprintf(why, sizeof why, "no level came in for %.0f s (see the log for why)", kWaitCap);
+      Stop(why);
     }
     return;
   }
@@ -42,6 +41,13 @@ void LevelRuns::AfterFrame() {
     const std::string why = reasons ? reasons() : "";
     End(false, why.empty() ? "time out" : "time out: " + why);
   }
+}
+
+void LevelRuns::Stop(const std::string& why) {
+  if (_finished) return;
+  _finished = true;
+  std::fprintf(_out, "stopped before level %d: %s\n", _number < 0 ? _first : _number + 1, why.c_str());
+  std::fflush(_out);
 }
 
 void LevelRuns::Begin(engine::SceneObject& root) {

@@ -42,6 +42,8 @@ class LevelRuns {
   std::function<std::string()> reasons;
 
   void AfterFrame();
+  // Ends the run before the next level with "stopped before level N: <why>" in place of the summary.
+  void Stop(const std::string& why);
   bool Finished() const { return _finished; }
   // A level that ran out of time is being replaced: whoever plays keeps still meanwhile, or it
   // might still win the old level under the new level's number.

@@ -112,6 +112,7 @@ TEST_F(AppByCode, WaitsForTheLocatorAndStartsExactlyOnce) {
   StepFrames(5);  // frame 4: ready, load requested; frame 5: announced
   EXPECT_EQ(Journal(), (V{"GameLoaded@5"}));
   EXPECT_EQ(engine->SceneCount(), 2);
+  EXPECT_FALSE(ServiceLocator::Instance()->GameFailed());
 }
 
 TEST_F(AppByCode, WithNoSystemsTheGameIsAnnouncedToNobody) {
@@ -127,6 +128,7 @@ TEST_F(AppByCode, AMissingInitialSceneIsAnErrorAndNotAnnounced) {
   StepFrames(3);
   EXPECT_TRUE(Journal().empty());
   EXPECT_TRUE(log->Contains("[Core] Initial scene Nowhere is not loaded; the game is not announced"));
+  EXPECT_TRUE(ServiceLocator::Instance()->GameFailed()) << "the run learns that no game will come";
 }
 
 TEST(AppSceneName, StoredNamesLoseTheirFoldersAndExtension) {
