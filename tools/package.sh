@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAWTRAIL_BULLET="$(tools/bullet.sh)" >/dev/null
 cmake --build build
 rm -f build/package/pawtrail_*.deb
 cpack --config build/CPackConfig.cmake -B build/package

@@ -13,7 +13,7 @@ if [ "${SANITIZE:-0}" = 1 ]; then
   # (seen with GCC 12's runtime); leaks are still found through the heap and the stacks.
   export LSAN_OPTIONS="use_tls=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 fi
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type "${extra[@]}" >/dev/null
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=$type -DPAWTRAIL_BULLET="$(tools/bullet.sh)" "${extra[@]}" >/dev/null
 cmake --build "$dir"
 # Tests that open a window need a display; Xvfb gives them one on a machine without.
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then

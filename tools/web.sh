@@ -10,6 +10,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
+source tools/debian_source.sh
 mode=build; port=8080
 case "${1:-}" in
   "") ;;
@@ -33,47 +34,9 @@ emcc_version=$(emcc -dumpversion)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/pawtrail-web
 mkdir -p "$cache"
 
-# apt configured with a throw-away copy of the machine's Debian sources, as source entries.
-apt_src_dir=""
-apt_src() {
-  if [ -z "$apt_src_dir" ]; then
-    apt_src_dir=$(mktemp -d)
-    trap 'rm -rf "$apt_src_dir"' EXIT
-    mkdir -p "$apt_src_dir/parts" "$apt_src_dir/lists/partial" "$apt_src_dir/cache/archives/partial"
-    for f in /etc/apt/sources.list.d/*.sources; do
-      [ -f "$f" ] && grep -qi debian "$f" && sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt_src_dir/parts/$(basename "$f")"
-    done
-    if [ -f /etc/apt/sources.list ]; then
-      sed -n 's/^deb \(.*debian.*\)/deb-src \1/p' /etc/apt/sources.list >"$apt_src_dir/parts/sources.list"
-    fi
-    apt_opts=(-o Dir::Etc::SourceList=/dev/null -o Dir::Etc::SourceParts="$apt_src_dir/parts"
-              -o Dir::State::Lists="$apt_src_dir/lists" -o Dir::Cache="$apt_src_dir/cache"
-              -o Debug::NoLocking=1)
-    # Root's downloads into a private temporary folder cannot be handed to apt's own user.
-    [ "$(id -u)" -eq 0 ] && apt_opts+=(-o APT::Sandbox::User=root)
-    apt-get "${apt_opts[@]}" update -qq
-  fi
-  apt-get "${apt_opts[@]}" "$@"
-}
-
-# The version Debian's binary package of the library has, so the browser build matches the desktop one.
-installed_or_candidate() {
-  apt-cache policy "$1" | awk '/Candidate:/ {print $2; exit}'
-}
-
-# Unpacks Debian's source of package $1 into $2 (a fresh folder).
-fetch_source() {
-  local pkg=$1 dest=$2
-  rm -rf "$dest.src"; mkdir -p "$dest.src"
-  (cd "$dest.src" && apt_src source -qq "$pkg=$3" >/dev/null)
-  local dir
-  dir=$(find "$dest.src" -mindepth 1 -maxdepth 1 -type d | head -n1)
-  echo "$dir"
-}
-
 # Builds library $1 for the browser from Debian's source package $2, at the version its binary
 # package $3 has, once: configured with the CMake options that follow `--`, built (only targets
-# $5, when given) and laid out by the function $4 (given the source and build folders) into
+# $5, when given) and laid out by the function $4 (given the source, build and prefix folders) into
 # $cache/$1-<version>-emcc<version>-<recipe>, whose path it leaves in `prefix`. The recipe ($6) is
 # bumped whenever the options change, so the cache is not reused.
 build_library() {
@@ -89,22 +52,12 @@ build_library() {
   local build_targets=()
   [ -n "$targets" ] && build_targets=(--target $targets)
   cmake --build "$prefix.build" -j "$jobs" "${build_targets[@]}" >/dev/null
-  "$lay_out" "$src" "$prefix.build"
+  "$lay_out" "$src" "$prefix.build" "$prefix"
   rm -rf "$prefix.build" "$prefix.src"
   touch "$prefix/.done"
 }
 
 install_with_cmake() { cmake --install "$2" >/dev/null; }
-
-# Bullet's own install wants every library it can build; the three the physics module links and
-# the headers are copied instead.
-install_bullet() {
-  local src=$1 build=$2
-  mkdir -p "$prefix/lib" "$prefix/include"
-  find "$build" -name 'libBulletDynamics.a' -o -name 'libBulletCollision.a' -o -name 'libLinearMath.a' |
-    xargs -I{} cp {} "$prefix/lib/"
-  (cd "$src/src" && find . -name '*.h' -exec cp --parents {} "$prefix/include" \;)
-}
 
 # Video, events, the GL context, audio, timers, touch and the game controller are what the game
 # uses; the rest (2D renderer, haptic devices, sensors, ...) stays out.
@@ -115,10 +68,7 @@ build_library sdl2 libsdl2 libsdl2-dev install_with_cmake "" r2 -- \
   -DSDL_CPUINFO=ON -DSDL_ATOMIC=ON
 sdl_prefix=$prefix
 # Only the three libraries the physics module links, in single precision as Debian's.
-build_library bullet bullet libbullet-dev install_bullet "BulletDynamics BulletCollision LinearMath" r1 -- \
-  -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
-  -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DBUILD_BULLET3=OFF -DBUILD_SHARED_LIBS=OFF \
-  -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF -DINSTALL_LIBS=OFF -DUSE_DOUBLE_PRECISION=OFF
+build_library bullet bullet libbullet-dev install_bullet "$bullet_targets" r1 -- "${bullet_cmake_options[@]}"
 bullet_prefix=$prefix
 # The JSON library and stb are header-only: Debian's headers, in a folder of their own.
 headers=$cache/headers

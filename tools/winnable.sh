@@ -18,7 +18,7 @@ first=${BASH_REMATCH[1]} last=${BASH_REMATCH[2]}
 game=${PAWTRAIL:-build/app/pawtrail}
 # A binary older than the sources would play yesterday's game.
 if [ -z "${PAWTRAIL:-}" ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DPAWTRAIL_BULLET="$(tools/bullet.sh)" >/dev/null
   cmake --build build --target pawtrail >/dev/null
 fi
 count=$((last - first + 1))

@@ -1,16 +1,24 @@
 #!/bin/sh
 # Builds the Debian package of the build and checks its control data and its files.
-#   package_names_dependencies.sh CPACK BUILD_DIR WORK_DIR
+#   package_names_dependencies.sh CPACK BUILD_DIR WORK_DIR static|shared
+# The last argument says how the build links Bullet: a static Bullet is no dependency.
 set -eu
-cpack=$1 build=$2 work=$3
+cpack=$1 build=$2 work=$3 bullet=$4
 rm -rf "$work"
 "$cpack" --config "$build/CPackConfig.cmake" -B "$work" >"$work.log" 2>&1 || { cat "$work.log"; exit 1; }
 deb=$(ls "$work"/pawtrail_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 status=0
-# Bullet and the allocator are linked; SDL2, GLES, EGL and the Mesa drivers are opened at run time.
-for library in libsdl2-2.0-0 libbullet libgles2 libmimalloc libegl1 libgl1-mesa-dri libstdc++6; do
+# The allocator (and a shared Bullet) are linked; SDL2, GLES, EGL and the Mesa drivers are opened
+# at run time.
+needed="libsdl2-2.0-0 libgles2 libmimalloc libegl1 libgl1-mesa-dri libstdc++6"
+if [ "$bullet" = shared ]; then
+  needed="$needed libbullet"
+elif echo "$depends" | grep -q libbullet; then
+  echo "the package depends on libbullet, though Bullet is linked statically"; status=1
+fi
+for library in $needed; do
   echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library"; status=1; }
 done
 files=$(dpkg-deb -c "$deb")
