@@ -12,6 +12,7 @@
 #include "engine/physics/apart_pairs.hpp"
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collider.hpp"
+#include "engine/physics/ordered_pair_cache.hpp"
 #include "engine/physics/physics_body.hpp"
 #include "engine/physics/rigidbody.hpp"
 
@@ -150,7 +151,8 @@ PhysicsWorld::PhysicsWorld() {
   _config = std::make_unique<btDefaultCollisionConfiguration>(pools);
   _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
   _dispatcher->setNearCallback(&bullet::NearCallbackSkippingApartPairs);
-  _broadphase = std::make_unique<btDbvtBroadphase>();
+  _pairs = std::make_unique<bullet::OrderedPairCache>();
+  _broadphase = std::make_unique<btDbvtBroadphase>(_pairs.get());
   // A moving object's box reaches ahead by one and a half times its size, so that a car or a
   // walking dog outgrows it every few steps rather than every step (each time it is taken out of the tree, put back and
   // checked against everything). Only pairs the filter lets through are kept.

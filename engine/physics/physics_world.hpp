@@ -44,6 +44,9 @@ class btAlignedObjectArray;
 
 namespace engine {
 
+namespace bullet {
+class OrderedPairCache;
+}
 class Collider;
 class PhysicsBody;
 class Rigidbody;
@@ -122,6 +125,7 @@ class PhysicsWorld : public Module {
   CollisionMatrix _matrix;
   std::unique_ptr<btDefaultCollisionConfiguration> _config;
   std::unique_ptr<btCollisionDispatcher> _dispatcher;
+  std::unique_ptr<bullet::OrderedPairCache> _pairs;
   std::unique_ptr<btDbvtBroadphase> _broadphase;
   std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
   std::unique_ptr<btDiscreteDynamicsWorld> _world;
