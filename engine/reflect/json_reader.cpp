@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <utility>
@@ -15,6 +16,32 @@
 
 namespace engine {
 namespace {
+
+constexpr uint64_t kOnes = 0x0101010101010101u;
+constexpr uint64_t kHighs = 0x8080808080808080u;
+
+// The eight bytes at `p` with the first one lowest, whatever the machine's byte order.
+uint64_t EightBytes(const char* p) {
+  uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+  w = __builtin_bswap64(w);
+#endif
+  return w;
+}
+
+// The place of the first byte of a word with a bit set (the word is not 0).
+size_t FirstSet(uint64_t w) { return static_cast<size_t>(__builtin_ctzll(w)) / 8; }
+
+// The high bit of each byte of a word that ends a string's plain run: a quote, a backslash, a
+// control character, or a byte beyond ASCII. The usual tests for a zero byte and for a byte
+// below a bound can also mark bytes after a true one (through the borrow), never before it, so
+// the first byte marked is always right.
+uint64_t PlainRunEnds(uint64_t w) {
+  const uint64_t quote = w ^ (kOnes * '"'), backslash = w ^ (kOnes * '\\');
+  const uint64_t ends = ((quote - kOnes) & ~quote) | ((backslash - kOnes) & ~backslash) | ((w - kOnes * 0x20) & ~w) | w;
+  return ends & kHighs;
+}
 
 // One pass over the bytes with a pointer, the value built in place. The library's lexer reads a
 // character at a time through an adapter and copies every token into a buffer first, which is
@@ -31,8 +58,26 @@ class Reader {
   }
 
  private:
+  // Most white space is one space after a colon or a comma; the rest is a line break and the
+  // indentation after it, whose spaces are taken eight bytes at a time.
   void SkipSpace() {
-    while (_p != _end && (*_p == ' ' || *_p == '\n' || *_p == '\r' || *_p == '\t')) ++_p;
+    while (_p != _end) {
+      const char c = *_p;
+      if (c == ' ') {
+        ++_p;
+        if (_p == _end || *_p != ' ') continue;
+        while (_end - _p >= 8) {
+          if (const uint64_t others = EightBytes(_p) ^ (kOnes * ' ')) {
+            _p += FirstSet(others);
+            break;
+          }
+          _p += 8;
+        }
+        continue;
+      }
+      if (c != '\n' && c != '\r' && c != '\t') return;
+      ++_p;
+    }
   }
 
   bool Value(Json& out) {
@@ -193,6 +238,13 @@ class Reader {
     bool beyondAscii = false;
     for (;;) {
       const char* run = _p;
+      while (_end - _p >= 8) {
+        if (const uint64_t ends = PlainRunEnds(EightBytes(_p))) {
+          _p += FirstSet(ends);
+          break;
+        }
+        _p += 8;
+      }
       while (_p != _end) {
         const auto c = static_cast<unsigned char>(*_p);
         if (c == '"' || c == '\\' || c < 0x20) break;

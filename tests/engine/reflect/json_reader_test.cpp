@@ -79,6 +79,22 @@ TEST(JsonReader, BuildsTheLibrarysValue) {
   for (const auto& text : cases) EXPECT_TRUE(ReadsAsTheLibrary(text)) << text;
 }
 
+// The reader takes plain text and runs of spaces several bytes at a time: whatever ends a run
+// (a closing quote, an escape, a byte beyond ASCII, a control character) is seen at every place
+// within such a stretch, and runs of every length are skipped whole.
+TEST(JsonReader, SeesWhatEndsARunAtEveryPlace) {
+  const std::string plain(20, 'a');
+  for (size_t at = 0; at <= plain.size(); ++at) {
+    const std::string before = plain.substr(0, at), after = plain.substr(at);
+    for (const std::string inside : {"", "\\\"", "\\\\", "\\n", "\\u00e9", "\xc3\xa9", "\", \""})
+      EXPECT_TRUE(ReadsAsTheLibrary("[\"" + before + inside + after + "\"]")) << at << " " << inside;
+    for (const std::string inside : {"\x01", "\x1f", "\n", "\xff", "\xc3"})
+      EXPECT_TRUE(GivenUp("[\"" + before + inside + after + "\"]")) << at;
+    const std::string spaces(at, ' ');
+    EXPECT_TRUE(ReadsAsTheLibrary("{" + spaces + "\"a\":" + spaces + "[1," + spaces + "\n" + spaces + "2 ]" + spaces + "}" + spaces));
+  }
+}
+
 // Numbers of every length and scale, each rounded to the library's double to the last bit.
 TEST(JsonReader, NumbersRoundAsTheLibrarys) {
   uint64_t state = 12345;
