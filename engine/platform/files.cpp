@@ -14,6 +14,12 @@
 namespace engine {
 namespace fs = std::filesystem;
 
+namespace {
+bool g_flushToDisk = true;
+}  // namespace
+
+void Files::SetFlushToDisk(bool flush) { g_flushToDisk = flush; }
+
 std::optional<std::string> Files::ReadAll(const std::string& path, std::string* problem) {
   auto fail = [&](std::string why) -> std::optional<std::string> {
     if (problem) *problem = std::move(why);
@@ -64,7 +70,7 @@ bool Files::WriteAllAtomic(const std::string& path, const std::string& contents)
     p += n;
     left -= static_cast<size_t>(n);
   }
-  if (::fsync(fd) != 0 || ::close(fd) != 0) {
+  if ((g_flushToDisk && ::fsync(fd) != 0) || ::close(fd) != 0) {
     ::unlink(tmp.c_str());
     return false;
   }
@@ -75,11 +81,13 @@ bool Files::WriteAllAtomic(const std::string& path, const std::string& contents)
   // The rename lives in the folder's entry list: until that is on disk, a power cut can bring
   // back the previous file (or none). Some file systems cannot flush a folder; the file is in
   // place all the same, so that is not a failure.
-  const fs::path folder = fs::path(path).parent_path();
-  const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dir >= 0) {
-    ::fsync(dir);
-    ::close(dir);
+  if (g_flushToDisk) {
+    const fs::path folder = fs::path(path).parent_path();
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
   }
   PersistentStorage::Committed();
   return true;

@@ -13,16 +13,21 @@ using namespace std::string_literals;
 using engine::Files;
 using testing_support::EngineTest;
 
+// With the flushes to disk (the default) and without them (headless runs).
 TEST_F(EngineTest, AtomicWriteReplacesWholeFilesAndLeavesNoTemporary) {
-  std::string p = Files::Join(dataDir, "a.json");
-  ASSERT_TRUE(Files::WriteAllAtomic(p, "first"));
-  ASSERT_TRUE(Files::WriteAllAtomic(p, "second"));
-  EXPECT_EQ(Files::ReadAll(p).value_or(""), "second");
-  EXPECT_FALSE(Files::Exists(p + ".tmp"));
-  EXPECT_EQ(Files::List(dataDir), std::vector<std::string>{"a.json"});
-  // A folder that cannot be written keeps what was there and reports failure.
-  EXPECT_FALSE(Files::WriteAllAtomic(Files::Join(dataDir, "no/such/dir/b.json"), "x"));
-  EXPECT_FALSE(Files::ReadAll(Files::Join(dataDir, "missing")).has_value());
+  for (const bool flush : {true, false}) {
+    Files::SetFlushToDisk(flush);
+    std::string p = Files::Join(dataDir, "a.json");
+    ASSERT_TRUE(Files::WriteAllAtomic(p, "first"));
+    ASSERT_TRUE(Files::WriteAllAtomic(p, "second"));
+    EXPECT_EQ(Files::ReadAll(p).value_or(""), "second");
+    EXPECT_FALSE(Files::Exists(p + ".tmp"));
+    EXPECT_EQ(Files::List(dataDir), std::vector<std::string>{"a.json"});
+    // A folder that cannot be written keeps what was there and reports failure.
+    EXPECT_FALSE(Files::WriteAllAtomic(Files::Join(dataDir, "no/such/dir/b.json"), "x"));
+    EXPECT_FALSE(Files::ReadAll(Files::Join(dataDir, "missing")).has_value());
+  }
+  Files::SetFlushToDisk(true);
 }
 
 TEST_F(EngineTest, ReadingSaysWhyAFileCannotBeRead) {
