@@ -10,13 +10,18 @@ deb=$(ls "$work"/pawtrail_*.deb)
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
 status=0
-# The allocator (and a shared Bullet) are linked; SDL2, GLES, EGL and the Mesa drivers are opened
-# at run time.
-needed="libsdl2-2.0-0 libgles2 libmimalloc libegl1 libgl1-mesa-dri libstdc++6"
+# The allocator is linked, and so are Debian's Bullet and the C++ runtime when Bullet is shared
+# (with a static Bullet the runtime is linked in too); SDL2, GLES, EGL and the Mesa drivers are
+# opened at run time.
+needed="libsdl2-2.0-0 libgles2 libmimalloc libegl1 libgl1-mesa-dri"
 if [ "$bullet" = shared ]; then
-  needed="$needed libbullet"
-elif echo "$depends" | grep -q libbullet; then
-  echo "the package depends on libbullet, though Bullet is linked statically"; status=1
+  needed="$needed libbullet libstdc++6"
+else
+  for library in libbullet libstdc++6; do
+    if echo "$depends" | grep -q "$library"; then
+      echo "the package depends on $library, though it is linked statically"; status=1
+    fi
+  done
 fi
 for library in $needed; do
   echo "$depends" | grep -q "$library" || { echo "the package does not depend on $library"; status=1; }
