@@ -158,7 +158,7 @@ class Reader {
     });
     if (!read) return false;
     auto& members = Gathering(_members, depth);
-    out = Json::object();
+    out = Json(Json::value_t::object);
     auto& object = *out.get_ptr<Json::object_t*>();
     object.reserve(members.size());
     for (auto& [key, value] : members) object.emplace_back(std::move(key), std::move(value));
@@ -166,18 +166,21 @@ class Reader {
     return true;
   }
 
+  // Most arrays of content are a position, a rotation or a colour.
+  static constexpr size_t kArrayStart = 4;
+
   bool Array(Json& out) {
     const int depth = _depth;
     const bool read = Items(']', [&] {
       return Value(Gathering(_items, depth).emplace_back());
     });
     if (!read) return false;
+    // The list is the array: it moves over whole, and the next array at this depth starts a new one.
     auto& items = Gathering(_items, depth);
-    out = Json::array();
-    auto& array = *out.get_ptr<Json::array_t*>();
-    array.reserve(items.size());
-    for (auto& value : items) array.push_back(std::move(value));
-    items.clear();
+    out = Json(Json::value_t::array);
+    *out.get_ptr<Json::array_t*>() = std::move(items);
+    items = {};
+    items.reserve(kArrayStart);
     return true;
   }
 
