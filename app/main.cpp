@@ -132,9 +132,10 @@ int main(int argc, char** argv) {
   }
   if (options->levels) options->level = options->levels->first;
   if (!options->dataDir.empty()) engine::DataFolder::SetOverride(options->dataDir);
-  // Headless runs are tests, bots and benchmarks on scratch data: their saves are still replaced
-  // atomically, but need not wait for the disk.
-  if (options->headless) engine::Files::SetFlushToDisk(false);
+  // Headless runs on a folder of their own are tests, bots and benchmarks on scratch data: their
+  // saves are still replaced atomically, but need not wait for the disk. One on the player's own
+  // folder still does.
+  if (options->headless && !options->dataDir.empty()) engine::Files::SetFlushToDisk(false);
 
   engine::EngineOptions eo;
   if (options->seed) eo.randomSeed = *options->seed;

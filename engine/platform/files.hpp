@@ -1,8 +1,8 @@
 #pragma once
 // Whole-file access. Writes replace the file atomically (temporary file, flush, rename, then a
 // flush of the folder), so neither a crash nor a power cut leaves half a file behind. A process
-// may give up the flushes (SetFlushToDisk): a crash still never leaves half a file, but a power
-// cut can bring back the previous one.
+// may give up the flushes (SetFlushToDisk): a crash of the process still never leaves half a file,
+// but a power cut can lose the newest write (the previous file comes back, or an empty one).
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,9 +17,9 @@ class Files {
   // Writes to "<path>.tmp", flushes it to disk, renames it over `path` and flushes the folder.
   // False on failure, in which case the old file is untouched.
   static bool WriteAllAtomic(const std::string& path, const std::string& contents);
-  // Whether writes wait for the disk, as they do by default. A headless run (tests, bots,
-  // benchmarks, each on a scratch data folder) does not: the two flushes of a save cost more
-  // processor time there than a level's play between two saves.
+  // Whether writes wait for the disk, as they do by default. A headless run on a data folder of
+  // its own (tests, bots, benchmarks) does not: the two flushes of a save cost more processor time
+  // there than a level's play between two saves.
   static void SetFlushToDisk(bool flush);
   static bool Exists(const std::string& path);
   static bool IsDirectory(const std::string& path);
