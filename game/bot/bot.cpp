@@ -51,6 +51,7 @@ constexpr float kPickReach = 0.5f;     // a pick-up is reached this far beyond t
 // going by between the walker and the dog.
 constexpr float kTargetPatience = 6.0f;
 constexpr float kCrossLimit = 3.5f;    // crossings stay this near the middle of the course
+constexpr float kFallenBelow = -1.0f;  // a dog this far below the ground has fallen off the course
 
 engine::Vec3 Flat(engine::Vec3 v) { return {v.x, 0, v.z}; }
 float FlatDistance(engine::Vec3 a, engine::Vec3 b) { return Flat(a - b).Length(); }
@@ -121,7 +122,24 @@ std::string Bot::Trouble() const {
   std::string doing = std::string("still ") + kPhases[static_cast<int>(_phase)] + " at z=" + Number(at.z);
   if (const engine::SceneObject* target = _target.Get())
     doing += ", heading for " + target->Name() + " at z=" + Number(target->transform().Position().z);
-  return doing;
+  return OutOfReach() + doing;
+}
+
+std::string Bot::OutOfReach() const {
+  // Dogs the level needs that no player can fetch: pushed past the view's edges, where the
+  // walker cannot follow, or off the course.
+  const Sides sides = _edges.Last();
+  int within = static_cast<int>(_chain.size()) - 1, beyond = 0;
+  for (const auto& ref : _view.Dogs())
+    if (const Dog* dog = ref.Get(); dog && CourseView::Waiting(*dog)) {
+      const engine::Vec3 p = dog->transform().Position();
+      const bool out = p.x < sides.left - kPickReach || p.x > sides.right + kPickReach || p.y < kFallenBelow;
+      ++(out ? beyond : within);
+    }
+  const int needed = StillNeeded();
+  if (beyond == 0 || within >= needed) return "";
+  return "only " + std::to_string(within) + " dogs within reach for the " + std::to_string(needed) + " still needed (" +
+         std::to_string(beyond) + " out of reach, beyond the view's edges or off the course); ";
 }
 
 void Bot::JudgeTheGoal() {

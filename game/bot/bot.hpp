@@ -75,6 +75,9 @@ class Bot {
   void CountWaiting();
   // The dogs the home zone still lacks for the goal.
   int StillNeeded() const;
+  // "only N dogs within reach for the M still needed (...); " when waiting dogs the goal needs
+  // are out of the walker's reach, else empty.
+  std::string OutOfReach() const;
   // Walks back to the stretch the plan went back for; false once there.
   bool GoBack();
   // Keeps `object` as the target while the walker gets nearer to it (at `distance` now); false

@@ -17,6 +17,8 @@ class ViewEdges {
   void Reset() { _at = -1e9; }
   // The walls left and right of `walker` as last looked for; `now` is game time.
   Sides Around(const engine::Vec3& walker, double now);
+  // The last look's, without looking again.
+  Sides Last() const { return _sides; }
 
  private:
   Sides _sides;
