@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -144,5 +145,37 @@ class Component : public Object {
   ComponentState _state = ComponentState::Attached;
   PaletteBindings _paletteColours;
 };
+
+namespace detail {
+template <class M>
+struct MemberOf;
+template <class R, class K, class... A>
+struct MemberOf<R (K::*)(A...)> {
+  using Class = K;
+};
+// Whether a hook named through some class is Component's own: a class that does not override a
+// hook names Component's member.
+template <class M>
+inline constexpr bool ComponentsOwn = std::is_same_v<typename MemberOf<M>::Class, Component>;
+}  // namespace detail
+
+// The repeated hooks class C leaves to Component's own versions (RepeatedHook bits), known
+// without calling any. A hook C declares where others cannot name it counts as implemented.
+template <class C>
+constexpr uint8_t InheritedRepeatedHooks() {
+  uint8_t bits = 0;
+  auto add = [&bits](bool inherited, RepeatedHook hook) {
+    if (inherited) bits |= static_cast<uint8_t>(hook);
+  };
+  if constexpr (requires { &C::OnPhysicsStep; }) add(detail::ComponentsOwn<decltype(&C::OnPhysicsStep)>, RepeatedHook::PhysicsStep);
+  if constexpr (requires { &C::OnFrame; }) add(detail::ComponentsOwn<decltype(&C::OnFrame)>, RepeatedHook::Frame);
+  if constexpr (requires { &C::OnLateFrame; }) add(detail::ComponentsOwn<decltype(&C::OnLateFrame)>, RepeatedHook::LateFrame);
+  if constexpr (requires { &C::OnContactBegin; }) add(detail::ComponentsOwn<decltype(&C::OnContactBegin)>, RepeatedHook::ContactBegin);
+  if constexpr (requires { &C::OnContactStay; }) add(detail::ComponentsOwn<decltype(&C::OnContactStay)>, RepeatedHook::ContactStay);
+  if constexpr (requires { &C::OnContactEnd; }) add(detail::ComponentsOwn<decltype(&C::OnContactEnd)>, RepeatedHook::ContactEnd);
+  if constexpr (requires { &C::OnTriggerEnter; }) add(detail::ComponentsOwn<decltype(&C::OnTriggerEnter)>, RepeatedHook::TriggerEnter);
+  if constexpr (requires { &C::OnTriggerExit; }) add(detail::ComponentsOwn<decltype(&C::OnTriggerExit)>, RepeatedHook::TriggerExit);
+  return bits;
+}
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/physics/bullet_math.hpp"
 #include "engine/physics/collider.hpp"
 #include "engine/physics/rigidbody.hpp"
+#include "engine/reflect/type_registry.hpp"
 
 namespace engine {
 
@@ -54,29 +55,36 @@ void ContactTracker::ReadPoints(Touch& t) {
   }
 }
 
+bool ContactTracker::LeavesOutStay(const Component& c) const {
+  if (!c.MayImplement(RepeatedHook::ContactStay)) return true;
+  const std::type_index type = typeid(c);
+  if (auto known = _stayLeftOut.find(type); known != _stayLeftOut.end()) return known->second;
+  // A registered class is known without waiting for one of its components to be called (a
+  // disabled one never is: waiting dogs carry their movers switched off).
+  const TypeInfo* info = TypeRegistry::Find(type);
+  const bool leftOut = info && (info->InheritedHooks() & static_cast<uint8_t>(RepeatedHook::ContactStay));
+  _stayLeftOut.emplace(type, leftOut);
+  return leftOut;
+}
+
 bool ContactTracker::NoneMayHearStay(const SceneObject& o) const {
   const auto& comps = o.Components();
-  return std::none_of(comps.begin(), comps.end(), [&](const auto& c) {
-    return c->MayImplement(RepeatedHook::ContactStay) && !_stayLeftOut.contains(typeid(*c));
-  });
+  return std::all_of(comps.begin(), comps.end(), [&](const auto& c) { return LeavesOutStay(*c); });
 }
 
 // False when neither the collider's object nor its body's may answer a stay: delivering it
-// would call nothing.
-bool ContactTracker::HearsStay(Pair& pair, bool sideA) const {
-  const Collider* self = (sideA ? pair.a : pair.b).Get();
-  if (!self) return true;
-  const SceneObject& own = self->sceneObject();
-  const Rigidbody* body = self->_attached.Get();
-  const SceneObject* rider = body && &body->sceneObject() != &own ? &body->sceneObject() : nullptr;
-  Quiet& q = pair.quiet[sideA ? 0 : 1];
-  const ObjectHandle riderHandle = rider ? rider->Handle() : ObjectHandle{};
+// would call nothing. `self` touches this step, so it is alive.
+bool ContactTracker::HearsStay(Quiet& q, const Collider& self) const {
+  const SceneObject& own = self.sceneObject();
+  // A collider's body changes only by leaving the world, which empties the reference first: the
+  // same handle is the same body, alive.
+  const ObjectHandle body = self._attached.Handle();
+  const Rigidbody* rigidbody = self._attached.Unchecked();
+  const SceneObject* rider = rigidbody && &rigidbody->sceneObject() != &own ? &rigidbody->sceneObject() : nullptr;
   const uint32_t riderVersion = rider ? rider->ComponentsVersion() : 0;
-  if (q.known && q.own == own.Handle() && q.ownVersion == own.ComponentsVersion() && q.body == riderHandle &&
-      q.bodyVersion == riderVersion)
-    return false;
+  if (q.known && q.body == body && q.ownVersion == own.ComponentsVersion() && q.bodyVersion == riderVersion) return false;
   q.known = NoneMayHearStay(own) && (!rider || NoneMayHearStay(*rider));
-  if (q.known) q = {own.Handle(), riderHandle, own.ComponentsVersion(), riderVersion, true};
+  if (q.known) q = {body, own.ComponentsVersion(), riderVersion, true};
   return !q.known;
 }
 
@@ -86,15 +94,20 @@ ContactTracker::Pair* ContactTracker::Find(const Key& key) {
 }
 
 void ContactTracker::Update() {
-  // One touch per pair, the earlier-registered collider first.
-  for (Touch& t : _touches)
-    if (t.b->_sequence < t.a->_sequence) Flip(t);
-  std::sort(_touches.begin(), _touches.end(), [](const Touch& x, const Touch& y) { return KeyOf(x) < KeyOf(y); });
-  size_t kept = 0;
+  // One touch per pair, the earlier-registered collider first. The touches stay where they are
+  // (events point at them); their keys are sorted, which orders them as sorting them would.
+  _sorted.clear();
   for (size_t i = 0; i < _touches.size(); ++i) {
-    if (kept > 0 && KeyOf(_touches[kept - 1]) == KeyOf(_touches[i])) {
-      Touch& into = _touches[kept - 1];
-      Touch& from = _touches[i];
+    Touch& t = _touches[i];
+    if (t.b->_sequence < t.a->_sequence) Flip(t);
+    _sorted.push_back({KeyOf(t), static_cast<uint32_t>(i)});
+  }
+  std::sort(_sorted.begin(), _sorted.end(), [](const Sorted& x, const Sorted& y) { return x.key < y.key; });
+  size_t kept = 0;
+  for (size_t i = 0; i < _sorted.size(); ++i) {
+    if (kept > 0 && _sorted[kept - 1].key == _sorted[i].key) {
+      Touch& into = _touches[_sorted[kept - 1].touch];
+      Touch& from = _touches[_sorted[i].touch];
       ReadPoints(into);
       ReadPoints(from);
       for (int p = 0; p < from.pointCount && into.pointCount < Contact::kMaxPoints; ++p)
@@ -102,10 +115,9 @@ void ContactTracker::Update() {
       into.trigger = into.trigger || from.trigger;
       continue;
     }
-    if (kept != i) _touches[kept] = _touches[i];
-    ++kept;
+    _sorted[kept++] = _sorted[i];
   }
-  _touches.resize(kept);
+  _sorted.resize(kept);
 
   // Both lists are sorted by key: one merge finds what began, stayed and ended.
   _events.clear();
@@ -116,18 +128,18 @@ void ContactTracker::Update() {
     _nextPairs.push_back(p);
     _events.push_back({Phase::Begin, p, &t});
   };
-  while (i < _pairs.size() || j < _touches.size()) {
-    if (j == _touches.size() || (i < _pairs.size() && _pairs[i].key < KeyOf(_touches[j]))) {
+  while (i < _pairs.size() || j < _sorted.size()) {
+    if (j == _sorted.size() || (i < _pairs.size() && _pairs[i].key < _sorted[j].key)) {
       _events.push_back({Phase::End, _pairs[i++], nullptr});
-    } else if (i == _pairs.size() || KeyOf(_touches[j]) < _pairs[i].key) {
-      begin(_touches[j++]);
+    } else if (i == _pairs.size() || _sorted[j].key < _pairs[i].key) {
+      begin(_touches[_sorted[j++].touch]);
     } else {
-      const Touch& t = _touches[j++];
+      const Touch& t = _touches[_sorted[j++].touch];
       Pair& p = _pairs[i++];
       if (p.trigger == t.trigger) {
         // Both sides are asked, so that each keeps its answer for the next step.
-        const bool heardByA = !t.trigger && HearsStay(p, true);
-        const bool heardByB = !t.trigger && HearsStay(p, false);
+        const bool heardByA = !t.trigger && HearsStay(p.quiet[0], *t.a);
+        const bool heardByB = !t.trigger && HearsStay(p.quiet[1], *t.b);
         _nextPairs.push_back(p);
         if (heardByA || heardByB) _events.push_back({Phase::Stay, p, &t});
       } else {
@@ -220,7 +232,7 @@ bool ContactTracker::CallOn(SceneObject& receiver, const Event& ev, bool toA, Co
         const std::type_index type = typeid(*c);
         c->OnContactStay(contact);
         if (Component* alive = (n > kLocal ? many[i] : local[i]).Get(); alive && !alive->MayImplement(hook))
-          _stayLeftOut.insert(type);
+          _stayLeftOut[type] = true;
       }
       if (ev.phase == Phase::End) c->OnContactEnd(contact);
     }

@@ -13,7 +13,7 @@
 #include <compare>
 #include <cstdint>
 #include <typeindex>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/object.hpp"
@@ -63,10 +63,11 @@ class ContactTracker {
     uint64_t a = 0, b = 0;  // registration numbers of the two colliders, a < b
     auto operator<=>(const Key&) const = default;
   };
-  // A side of a pair where nothing may hear a stay, as of these component lists: its stays can
-  // be left out until one of the lists changes (a class found to have no such hook never gains one).
+  // A side of a pair where nothing may hear a stay, as of the component lists of the collider's
+  // object and of its body's: its stays can be left out until one of the lists changes or the
+  // collider moves to another body (a class without such a hook never gains one).
   struct Quiet {
-    ObjectHandle own, body;
+    ObjectHandle body;
     uint32_t ownVersion = 0, bodyVersion = 0;
     bool known = false;
   };
@@ -92,7 +93,8 @@ class ContactTracker {
   static void ReadPoints(Touch& t);
   static RepeatedHook HookOf(const Event& event);
   Pair* Find(const Key& key);
-  bool HearsStay(Pair& pair, bool sideA) const;
+  bool HearsStay(Quiet& quiet, const Collider& self) const;
+  bool LeavesOutStay(const Component& c) const;
   bool NoneMayHearStay(const SceneObject& o) const;
   void Deliver(const Event& event);
   void Notify(const Event& event, bool toA);
@@ -101,11 +103,17 @@ class ContactTracker {
   void RemovePairs(const Collider& collider, Fn&& onRemoved);
 
   std::vector<Touch> _touches;
+  // This step's touches in key order, one per pair.
+  struct Sorted {
+    Key key;
+    uint32_t touch;
+  };
+  std::vector<Sorted> _sorted;
   std::vector<Pair> _pairs;  // touching now, sorted by key
   std::vector<Pair> _nextPairs;
   std::vector<Event> _events;
-  // Classes whose stay hook was found to be the default one.
-  std::unordered_set<std::type_index> _stayLeftOut;
+  // Whether a class's stay hook is the default one, as registered or as found by calling one.
+  mutable std::unordered_map<std::type_index, bool> _stayLeftOut;
 };
 
 }  // namespace engine

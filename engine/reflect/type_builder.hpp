@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/component.hpp"
 #include "engine/reflect/field_codec.hpp"
 #include "engine/reflect/type_registry.hpp"
 
@@ -26,6 +27,7 @@ void FillCreate(TypeInfo& info) {
   info._size = sizeof(C);
   if constexpr (std::is_base_of_v<Object, C>) {
     info._isObject = true;
+    if constexpr (std::is_base_of_v<Component, C>) info._inheritedHooks = InheritedRepeatedHooks<C>();
     info._fromObject = [](Object* o) -> void* { return static_cast<C*>(o); };
     if constexpr (!std::is_abstract_v<C> && std::is_default_constructible_v<C>) {
       info._create = []() -> std::unique_ptr<Object> { return std::make_unique<C>(); };

@@ -6,6 +6,7 @@
 // This header is what users of the registry need; it declares the JSON type but does not
 // define it. A registration block includes engine/reflect/type_builder.hpp (the builder and the
 // field codecs); code that reads or writes JSON values includes <nlohmann/json.hpp>.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
@@ -121,6 +122,9 @@ class TypeInfo {
   bool IsAbstract() const { return !_create && !_createRecord; }
   // sizeof the class: the bytes a field of an instance can lie in.
   size_t Size() const { return _size; }
+  // Components: the repeated hooks the class leaves to Component's own versions (RepeatedHook
+  // bits, see InheritedRepeatedHooks in component.hpp); 0 for other classes.
+  uint8_t InheritedHooks() const { return _inheritedHooks; }
 
   // Own fields only, in declaration order; AllFields gives base fields first.
   const std::vector<FieldInfo>& OwnFields() const { return _fields; }
@@ -158,6 +162,7 @@ class TypeInfo {
   std::optional<std::type_index> _baseType;
   mutable const TypeInfo* _base = nullptr;
   bool _isObject = false;
+  uint8_t _inheritedHooks = 0;
   size_t _size = 0;
   std::vector<FieldInfo> _fields;
   std::vector<MethodInfo> _methods;
