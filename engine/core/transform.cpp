@@ -42,6 +42,30 @@ Quat Transform::Rotation() const {
   return r;
 }
 
+void Transform::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
+  if (!_owner._parent) {
+    position = _localPosition;
+    rotation = _localRotation;
+    return;
+  }
+  WorldCache& cache = Cache();
+  const uint8_t both = WorldCache::kPosition | WorldCache::kRotation;
+  if ((cache.known & both) != both) {
+    Vec3 p = _localPosition;
+    Quat r = _localRotation;
+    for (const SceneObject* o = _owner._parent; o; o = o->_parent) {
+      const Transform& t = o->_transform;
+      p = t._localRotation * Scale(t._localScale, p) + t._localPosition;
+      r = t._localRotation * r;
+    }
+    cache.position = p;
+    cache.rotation = r;
+    cache.known |= both;
+  }
+  position = cache.position;
+  rotation = cache.rotation;
+}
+
 Vec3 Transform::LossyScale() const {
   if (!_owner._parent) return _localScale;
   WorldCache& cache = Cache();

@@ -42,6 +42,8 @@ class Transform {
   // World placement.
   Vec3 Position() const;
   Quat Rotation() const;
+  // Both at once, in one walk up the parents (the same values as the two calls).
+  void GetPositionAndRotation(Vec3& position, Quat& rotation) const;
   Vec3 LossyScale() const;
   void SetPosition(const Vec3& world);
   void SetRotation(const Quat& world);

@@ -6,6 +6,8 @@ namespace engine {
 
 class BoxCollider : public Collider {
  public:
+  BoxCollider() { ShapeReads(size); }
+
   Vec3 size{1, 1, 1};
 
   ColliderShape Shape(const Vec3& lossyScale) const override;

@@ -7,6 +7,8 @@ namespace engine {
 
 class CapsuleCollider : public Collider {
  public:
+  CapsuleCollider() { ShapeReads(radius, height, direction); }
+
   enum class Axis { X, Y, Z };
 
   float radius = 0.5f;

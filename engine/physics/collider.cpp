@@ -25,6 +25,12 @@ Rigidbody* Collider::AttachedRigidbody() const {
   return _body ? _attached.Get() : nullptr;
 }
 
+void Collider::AddShapeWords(const void* field, size_t bytes) {
+  const auto* word = static_cast<const std::byte*>(field);
+  for (size_t at = 0; at + sizeof(uint32_t) <= bytes && _shapeWordCount < kShapeWords; at += sizeof(uint32_t))
+    _shapeWords[_shapeWordCount++] = word + at;
+}
+
 void Collider::SolidFrame(const ColliderShape& shape, Vec3& position, Quat& rotation) const {
   const Transform& t = transform();
   rotation = t.Rotation();

@@ -4,7 +4,9 @@
 // geometry that still follows its transform when code moves it. A trigger collider pushes
 // nothing: it reports colliders entering and leaving it (OnTriggerEnter / OnTriggerExit).
 // Colliders collide by the layers of their own objects (see CollisionMatrix).
+#include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "engine/core/component.hpp"
 #include "engine/core/object.hpp"
@@ -53,6 +55,17 @@ class Collider : public Component {
   // World placement of the solid: the frame `Shape` is given in, including its offset.
   void SolidFrame(const ColliderShape& shape, Vec3& position, Quat& rotation) const;
 
+ protected:
+  // Subclasses name, once, the authored fields their Shape reads (floats and enumerations, four
+  // bytes a word): while none of them, `center` nor the object's scale changed, the world knows
+  // the collider is as built without making its shape again. One that names none has its shape
+  // made and compared at every step.
+  template <class... F>
+  void ShapeReads(const F&... fields) {
+    static_assert(((sizeof(F) % sizeof(uint32_t) == 0) && ...) && (sizeof(F) + ...) <= kShapeWords * sizeof(uint32_t));
+    (AddShapeWords(&fields, sizeof(F)), ...);
+  }
+
  private:
   friend class PhysicsWorld;
   friend class PhysicsBody;
@@ -72,6 +85,34 @@ class Collider : public Component {
   Vec3 _scale;
   uint64_t _scaleStamp = 0;
   bool _scaleKnown = false;
+
+  // The bits of `center` and of the fields named by ShapeReads when the collider was last found
+  // as built at this scale (its shape, and on its body's own object its place on the body too).
+  static constexpr size_t kShapeWords = 4;
+  void AddShapeWords(const void* field, size_t bytes);
+  bool AsChecked() const {
+    if (!_checked) return false;
+    std::array<uint32_t, 3 + kShapeWords> now;
+    ReadCheckedWords(now);
+    uint32_t differ = 0;
+    for (size_t i = 0; i < 3 + kShapeWords; ++i) differ |= now[i] ^ _checkedBits[i];
+    return differ == 0;
+  }
+  void NoteChecked() {
+    if (_shapeWordCount == 0) return;
+    ReadCheckedWords(_checkedBits);
+    _checked = true;
+  }
+  // Words past the named ones read as zero.
+  void ReadCheckedWords(std::array<uint32_t, 3 + kShapeWords>& words) const {
+    words = {};
+    std::memcpy(words.data(), &center, sizeof center);
+    for (size_t i = 0; i < _shapeWordCount; ++i) std::memcpy(&words[3 + i], _shapeWords[i], sizeof(uint32_t));
+  }
+  std::array<const void*, kShapeWords> _shapeWords{};
+  std::array<uint32_t, 3 + kShapeWords> _checkedBits{};
+  uint8_t _shapeWordCount = 0;
+  bool _checked = false;
 };
 
 }  // namespace engine

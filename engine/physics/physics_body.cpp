@@ -119,6 +119,7 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
       frameRotation = q;
     }
     c->_builtShape = s;
+    c->_checked = false;
     c->_builtLocalPosition = rigid ? toFrame * (p - framePosition) : Vec3{};
     c->_builtLocalRotation = rigid ? (toFrame * q).Normalized() : Quat::Identity();
     c->_builtLayer = c->sceneObject().Layer();
@@ -187,6 +188,7 @@ void PhysicsBody::Build(const CollisionMatrix& matrix) {
   object->setUserPointer(this);
   builtColliders = colliders;
   frameKnown = false;
+  basisKnown = false;
   syncedPosition = framePosition;
   syncedRotation = frameRotation;
   dirty = false;
@@ -226,9 +228,7 @@ const btConvexShape& LooseShape::Get() const {
 void PhysicsBody::ApplySettings(float dt, const btVector3& gravity, bool force) {
   btRigidBody* body = Rigid();
   if (!body || !rigidbody || kind == Kind::Trigger) return;
-  const Rigidbody& rb = *rigidbody;
-  Settings now{std::max(rb.mass, 1e-4f), rb.drag, rb.angularDrag, dt, rb.useGravity,
-               rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ};
+  const Settings now = Settings::Of(*rigidbody, dt);
   if (_settingsValid && now == _applied && !force) return;
   _applied = now;
   _settingsValid = true;

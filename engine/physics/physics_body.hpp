@@ -9,6 +9,7 @@
 //   never push and so that a body can carry both a solid shape and a trigger volume.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -43,6 +44,10 @@ class PhysicsBody {
   void Build(const CollisionMatrix& matrix);
   // Takes over the rigid body's authored settings when they changed.
   void ApplySettings(float fixedDeltaTime, const btVector3& gravity, bool force = false);
+  // Whether the rigid body's settings are those taken over last (checked every step).
+  bool SettingsCurrent(float fixedDeltaTime) const {
+    return _settingsValid && rigidbody && Settings::Of(*rigidbody, fixedDeltaTime) == _applied;
+  }
 
   // The Bullet rigid body of a dynamic, kinematic or static object; null for triggers.
   btRigidBody* Rigid() const { return object ? btRigidBody::upcast(object.get()) : nullptr; }
@@ -88,6 +93,11 @@ class PhysicsBody {
   // (frameKnown false: derive it again).
   Vec3 syncedCenter;
   bool frameKnown = false;
+  // For a kinematic object: the orientation its object's basis was last made from, that basis
+  // before and after the shape's offset (code moves most kinematic bodies without turning them).
+  bool basisKnown = false;
+  Quat basisRotation;
+  btMatrix3x3 bodyBasis, objectBasis;
   // For a kinematic object: the turn Bullet derived between this orientation and itself over a
   // step of stillTurnStep (see PhysicsWorld's saveKinematicState).
   bool stillTurnKnown = false;
@@ -100,6 +110,9 @@ class PhysicsBody {
     float mass = 0, drag = 0, angularDrag = 0, dt = 0;
     bool gravity = false, freezeX = false, freezeY = false, freezeZ = false;
     bool operator==(const Settings&) const = default;
+    static Settings Of(const Rigidbody& rb, float dt) {
+      return {std::max(rb.mass, 1e-4f), rb.drag, rb.angularDrag, dt, rb.useGravity, rb.freezeRotationX, rb.freezeRotationY, rb.freezeRotationZ};
+    }
   };
   Settings _applied;
   bool _settingsValid = false;

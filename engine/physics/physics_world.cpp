@@ -83,6 +83,12 @@ bool SameBits(const btVector3& a, const btVector3& b) {
   return Bits(a.x()) == Bits(b.x()) && Bits(a.y()) == Bits(b.y()) && Bits(a.z()) == Bits(b.z());
 }
 
+bool SameBits(const Vec3& a, const Vec3& b) { return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z); }
+
+bool SameBits(const Quat& a, const Quat& b) {
+  return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z) && Bits(a.w) == Bits(b.w);
+}
+
 bool SameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
   return SameBits(a[0], b[0]) && SameBits(a[1], b[1]) && SameBits(a[2], b[2]);
 }
@@ -380,8 +386,9 @@ void PhysicsWorld::Teleport(Rigidbody& rb, bool wake) {
   Flush();
   PhysicsBody* b = rb._body;
   if (!b || !b->object) return;
-  const Vec3 p = rb.transform().Position();
-  const Quat q = rb.transform().Rotation();
+  Vec3 p;
+  Quat q;
+  rb.transform().GetPositionAndRotation(p, q);
   const btTransform t = b->ToObjectFrame(ToBt(p, q));
   b->object->setWorldTransform(t);
   // A jump, not a motion: a kinematic body must not take it for a burst of speed.
@@ -412,123 +419,167 @@ void PhysicsWorld::OnSimulate(float dt) {
   _contacts.Update();
 }
 
+// Reads the collider's world scale again when anything up its chain of transforms changed since
+// it was read (true then); a new scale is one its shape was not checked at.
+inline bool PhysicsWorld::ReadScale(Collider& c) {
+  const Transform& t = c.transform();
+  if (c._scaleKnown && !t.ChangedSince(c._scaleStamp)) [[likely]]
+    return false;
+  const Vec3 scale = t.LossyScale();
+  if (!c._scaleKnown || !SameBits(scale, c._scale)) c._checked = false;
+  c._scale = scale;
+  c._scaleStamp = Transform::Stamp();
+  c._scaleKnown = true;
+  return true;
+}
+
 // Takes over what the scene changed since the last step.
 void PhysicsWorld::SyncFromScene(PhysicsBody& b) {
-  const bool rigid = IsRigid(b.kind);
-  const Transform* frame = rigid ? &b.rigidbody->transform() : nullptr;
-  bool rebuild = rigid && b.rigidbody->isKinematic != (b.kind == Kind::Kinematic);
-  // Whether anything up the chain of a static or trigger collider's transforms changed.
-  bool moved = false;
+  if (IsRigid(b.kind))
+    SyncRigid(b);
+  else
+    SyncStill(b);
+}
+
+void PhysicsWorld::SyncRigid(PhysicsBody& b) {
+  Rigidbody& rb = *b.rigidbody;
+  const Transform& frame = rb.transform();
+  bool rebuild = rb.isKinematic != (b.kind == Kind::Kinematic);
   for (Collider* c : b.colliders) {
-    if (c->isTrigger != (b.kind == Kind::Trigger)) {
+    if (c->isTrigger) {
       _scratchColliders.push_back(c);
       return;
     }
     if (rebuild) continue;
     const Transform& t = c->transform();
-    if (!c->_scaleKnown || t.ChangedSince(c->_scaleStamp)) {
-      c->_scale = t.LossyScale();
-      c->_scaleStamp = Transform::Stamp();
-      c->_scaleKnown = moved = true;
+    ReadScale(*c);
+    if (c->sceneObject().Layer() != c->_builtLayer) {
+      rebuild = true;
+      continue;
     }
+    // On its body's own object, where it sits on the body follows from its fields and scale.
+    const bool onFrame = &t == &frame;
+    if (onFrame && c->AsChecked()) continue;
     const Vec3& scale = c->_scale;
     const ColliderShape s = c->Shape(scale);
-    if (s != c->_builtShape || c->sceneObject().Layer() != c->_builtLayer) {
+    if (s != c->_builtShape) {
       rebuild = true;
-    } else if (rigid) {
-      // Where the collider sits on its body (a child object may have moved on it).
-      Vec3 local;
-      Quat localRotation;
-      if (&t == frame) {
-        local = Scale(scale, c->center) + s.offset;
-      } else {
-        Vec3 p;
-        Quat q;
-        c->SolidFrame(s, p, q);
-        const Quat inv = frame->Rotation().Inverse();
-        local = inv * (p - frame->Position());
-        localRotation = inv * q;
-      }
-      rebuild = !Approx(local, c->_builtLocalPosition) ||
-                (localRotation != c->_builtLocalRotation && !ApproxEqual(localRotation, c->_builtLocalRotation, 1e-4f));
+      continue;
     }
+    // Where the collider sits on its body (a child object may have moved on it).
+    Vec3 local;
+    Quat localRotation;
+    if (onFrame) {
+      local = Scale(scale, c->center) + s.offset;
+    } else {
+      Vec3 p;
+      Quat q;
+      c->SolidFrame(s, p, q);
+      const Quat inv = frame.Rotation().Inverse();
+      local = inv * (p - frame.Position());
+      localRotation = inv * q;
+    }
+    rebuild = !Approx(local, c->_builtLocalPosition) ||
+              (localRotation != c->_builtLocalRotation && !ApproxEqual(localRotation, c->_builtLocalRotation, 1e-4f));
+    if (!rebuild && onFrame) c->NoteChecked();
   }
   if (rebuild) {
     Rebuild(b);
-    if (rigid) b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
+    rb._stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
     return;
   }
 
+  if (!b.SettingsCurrent(_fixedDeltaTime)) b.ApplySettings(_fixedDeltaTime, _world->getGravity());
   btCollisionObject& object = *b.object;
-  switch (b.kind) {
-    case Kind::Dynamic: {
-      b.ApplySettings(_fixedDeltaTime, _world->getGravity());
-      const Vec3 p = frame->Position();
-      const Quat q = frame->Rotation();
-      if (p != b.syncedPosition || q != b.syncedRotation) {
-        // Code moved the object: the body goes with it.
-        const btTransform t = b.ToObjectFrame(ToBt(p, q));
-        object.setWorldTransform(t);
-        object.setInterpolationWorldTransform(t);
-        object.activate(true);
-        b.syncedPosition = p;
-        b.syncedRotation = q;
-        _world->updateSingleAabb(&object);
-      }
-      btRigidBody& body = *b.Rigid();
-      // Bullet scales the solver's turns by the angular factor; keep frozen axes exactly still.
-      if (body.getAngularFactor() != btVector3(1, 1, 1))
-        body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
-      b.rigidbody->_stepStartVelocity = FromBt(body.getLinearVelocity());
-      break;
+  btRigidBody& body = *b.Rigid();
+  Vec3 p;
+  Quat q;
+  frame.GetPositionAndRotation(p, q);
+  if (b.kind == Kind::Dynamic) {
+    if (p != b.syncedPosition || q != b.syncedRotation) {
+      // Code moved the object: the body goes with it.
+      const btTransform t = b.ToObjectFrame(ToBt(p, q));
+      object.setWorldTransform(t);
+      object.setInterpolationWorldTransform(t);
+      object.activate(true);
+      b.syncedPosition = p;
+      b.syncedRotation = q;
+      _world->updateSingleAabb(&object);
     }
-    case Kind::Kinematic: {
-      b.ApplySettings(_fixedDeltaTime, _world->getGravity());
-      b.rigidbody->_stepStartVelocity = FromBt(b.Rigid()->getLinearVelocity());
-      const Vec3 p = frame->Position();
-      const Quat q = frame->Rotation();
-      if (p != b.syncedPosition || q != b.syncedRotation) {
-        // Bullet derives the body's velocity from this move.
-        object.setWorldTransform(b.ToObjectFrame(ToBt(p, q)));
-        b.syncedPosition = p;
-        b.syncedRotation = q;
-        _world->updateSingleAabb(&object);
-      }
-      break;
-    }
-    case Kind::Static:
-    case Kind::Trigger: {
-      const Collider& c = *b.colliders.front();
-      // Nothing up its chain of transforms changed since its scale was read (a move is taken over
-      // at the step that notices it) and its centre is the same: the frame is the one synced (most
-      // static geometry never moves).
-      if (b.frameKnown && !moved && c.center == b.syncedCenter) break;
-      Vec3 p;
-      Quat q;
-      c.SolidFrame(c._builtShape, p, q);
-      b.syncedCenter = c.center;
-      b.frameKnown = true;
-      if (p != b.syncedPosition || q != b.syncedRotation) {
-        b.syncedPosition = p;
-        b.syncedRotation = q;
-        const btTransform t = ToBt(p, q);
-        object.setWorldTransform(t);
-        if (b.kind == Kind::Static) {
-          // Static geometry that moves is kinematic to Bullet from now on: it gets the velocity of
-          // its move, wakes the resting bodies it runs into and pushes them along.
-          if (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) {
-            object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                     btCollisionObject::CF_KINEMATIC_OBJECT);
-            object.forceActivationState(DISABLE_DEACTIVATION);
-          }
-        } else {
-          object.setInterpolationWorldTransform(t);
-        }
-        _world->updateSingleAabb(&object);
-      }
-      break;
-    }
+    // Bullet scales the solver's turns by the angular factor; keep frozen axes exactly still.
+    if (body.getAngularFactor() != btVector3(1, 1, 1)) body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+    rb._stepStartVelocity = FromBt(body.getLinearVelocity());
+    return;
   }
+  rb._stepStartVelocity = FromBt(body.getLinearVelocity());
+  if (p == b.syncedPosition && q == b.syncedRotation) return;
+  // Bullet derives the body's velocity from this move. Most moves keep the orientation: its
+  // basis is the one made last time, bit for bit, and only the origin is worked out (as the
+  // product with the shape's offset would).
+  if (b.basisKnown && SameBits(q, b.basisRotation)) {
+    const btTransform bodyFrame(b.bodyBasis, ToBt(p));
+    object.setWorldTransform(b.offsetShape ? btTransform(b.objectBasis, bodyFrame(b.shapeOffset.getOrigin())) : bodyFrame);
+  } else {
+    const btTransform bodyFrame = ToBt(p, q);
+    const btTransform t = b.ToObjectFrame(bodyFrame);
+    object.setWorldTransform(t);
+    b.basisKnown = true;
+    b.basisRotation = q;
+    b.bodyBasis = bodyFrame.getBasis();
+    b.objectBasis = t.getBasis();
+  }
+  b.syncedPosition = p;
+  b.syncedRotation = q;
+  _world->updateSingleAabb(&object);
+}
+
+// A static or trigger body: its one collider, placed where its transform is.
+void PhysicsWorld::SyncStill(PhysicsBody& b) {
+  Collider& c = *b.colliders.front();
+  if (c.isTrigger != (b.kind == Kind::Trigger)) {
+    _scratchColliders.push_back(&c);
+    return;
+  }
+  // Whether anything up its chain of transforms changed since its scale was read.
+  const bool moved = ReadScale(c);
+  if (c.sceneObject().Layer() != c._builtLayer) {
+    Rebuild(b);
+    return;
+  }
+  if (!c.AsChecked()) {
+    if (c.Shape(c._scale) != c._builtShape) {
+      Rebuild(b);
+      return;
+    }
+    c.NoteChecked();
+  }
+  // Nothing up its chain of transforms changed since its scale was read (a move is taken over
+  // at the step that notices it) and its centre is the same: the frame is the one synced (most
+  // static geometry never moves).
+  if (b.frameKnown && !moved && c.center == b.syncedCenter) return;
+  Vec3 p;
+  Quat q;
+  c.SolidFrame(c._builtShape, p, q);
+  b.syncedCenter = c.center;
+  b.frameKnown = true;
+  if (p == b.syncedPosition && q == b.syncedRotation) return;
+  b.syncedPosition = p;
+  b.syncedRotation = q;
+  btCollisionObject& object = *b.object;
+  const btTransform t = ToBt(p, q);
+  object.setWorldTransform(t);
+  if (b.kind == Kind::Static) {
+    // Static geometry that moves is kinematic to Bullet from now on: it gets the velocity of
+    // its move, wakes the resting bodies it runs into and pushes them along.
+    if (object.getCollisionFlags() & btCollisionObject::CF_STATIC_OBJECT) {
+      object.setCollisionFlags((object.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                               btCollisionObject::CF_KINEMATIC_OBJECT);
+      object.forceActivationState(DISABLE_DEACTIVATION);
+    }
+  } else {
+    object.setInterpolationWorldTransform(t);
+  }
+  _world->updateSingleAabb(&object);
 }
 
 void PhysicsWorld::WriteBack() {
@@ -538,8 +589,7 @@ void PhysicsWorld::WriteBack() {
     Transform& tr = b->rigidbody->transform();
     tr.SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
     // What the transform now reads, so that the next step can tell code moving it.
-    b->syncedPosition = tr.Position();
-    b->syncedRotation = tr.Rotation();
+    tr.GetPositionAndRotation(b->syncedPosition, b->syncedRotation);
     // Bullet sized the box before the solver changed the motion; queries want where it ended.
     _world->updateSingleAabb(b->object.get());
   }

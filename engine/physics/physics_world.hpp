@@ -118,7 +118,10 @@ class PhysicsWorld : public Module {
   void Detach(Collider& c, bool repend);
   void RepositionSubtree(Rigidbody& rb);
   Rigidbody* NearestBody(const Collider& c) const;
+  static bool ReadScale(Collider& c);
   void SyncFromScene(PhysicsBody& body);
+  void SyncRigid(PhysicsBody& body);
+  void SyncStill(PhysicsBody& body);
   void WriteBack();
   void CollectTouches();
 

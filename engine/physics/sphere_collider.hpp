@@ -6,6 +6,8 @@ namespace engine {
 
 class SphereCollider : public Collider {
  public:
+  SphereCollider() { ShapeReads(radius); }
+
   float radius = 0.5f;
 
   ColliderShape Shape(const Vec3& lossyScale) const override;

@@ -101,3 +101,44 @@ TEST_F(ColliderTest, PlacementScaleAndLayerSetAfterCreationAreTakenOver) {
   EXPECT_FALSE(World().Raycast({{0, 0, 160}, {1, 0, 0}}, hit, 100, boundary));
   EXPECT_FALSE(World().Raycast({{0, 0, 0}, {1, 0, 0}}, hit, 100, engine::Layers::Mask({"Default"})));
 }
+
+// The world takes a collider's fields over at the next step, whichever field changed and whether
+// the collider is static geometry or moves with a body.
+TEST_F(ColliderTest, FieldsChangedInTheWorldAreTakenOverAtTheNextStep) {
+  struct Case {
+    const char* label;
+    std::function<void(SceneObject&)> build, change;
+    engine::Ray ray;  // misses before the change, hits after
+  };
+  auto capsule = [](SceneObject& o) { o.AddComponent<engine::CapsuleCollider>()->height = 4; };
+  const Case cases[] = {
+      {"box size", [](SceneObject& o) { o.AddComponent<engine::BoxCollider>(); },
+       [](SceneObject& o) { o.GetComponent<engine::BoxCollider>()->size = {1, 1, 6}; }, {{-5, 0, 2.5f}, {1, 0, 0}}},
+      {"box centre", [](SceneObject& o) { o.AddComponent<engine::BoxCollider>(); },
+       [](SceneObject& o) { o.GetComponent<engine::BoxCollider>()->center = {0, 0, 3}; }, {{-5, 0, 3}, {1, 0, 0}}},
+      {"sphere radius", [](SceneObject& o) { o.AddComponent<engine::SphereCollider>(); },
+       [](SceneObject& o) { o.GetComponent<engine::SphereCollider>()->radius = 2; }, {{-5, 1.5f, 0}, {1, 0, 0}}},
+      {"capsule height", capsule,
+       [](SceneObject& o) { o.GetComponent<engine::CapsuleCollider>()->height = 8; }, {{-5, 3.5f, 0}, {1, 0, 0}}},
+      {"capsule radius", capsule,
+       [](SceneObject& o) { o.GetComponent<engine::CapsuleCollider>()->radius = 2; }, {{-5, 0, 1.5f}, {1, 0, 0}}},
+      {"capsule axis", capsule,
+       [](SceneObject& o) { o.GetComponent<engine::CapsuleCollider>()->direction = engine::CapsuleCollider::Axis::Z; },
+       {{-5, 0, 1.5f}, {1, 0, 0}}},
+  };
+  for (const bool onBody : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string label = std::string(c.label) + (onBody ? " on a kinematic body" : " of static geometry");
+      SceneObject* o = MakeObject(label);
+      if (onBody) o->AddComponent<engine::Rigidbody>()->isKinematic = true;
+      c.build(*o);
+      StepFrames(3);
+      engine::RaycastHit hit;
+      EXPECT_FALSE(World().Raycast(c.ray, hit, 10)) << label;
+      c.change(*o);
+      StepFrames(1);
+      EXPECT_TRUE(World().Raycast(c.ray, hit, 10)) << label;
+      engine::Engine::Instance()->DestroyImmediate(o);
+    }
+  }
+}

@@ -87,6 +87,13 @@ TEST_F(RigidbodyTest, AColliderOffTheOriginIsTheBodysSolidAndItsCentreOfMass) {
   ASSERT_TRUE(hitBelow(swung, hit)) << "turning the object swings its collider about the origin";
   EXPECT_EQ(hit.collider, arm->GetComponent<engine::Collider>());
   EXPECT_FALSE(hitBelow({-8, 0, 0}, hit) && hit.collider == arm->GetComponent<engine::Collider>());
+  for (int i = 0; i < 3; ++i) {  // then driven on without turning, as cars are
+    arm->transform().Translate({0, 0, 1});
+    StepFrames(1);
+    const Vec3 driven = arm->transform().TransformPoint({2, 0.5f, 0});
+    ASSERT_TRUE(hitBelow(driven, hit)) << "its collider goes along, off the origin, at step " << i;
+    EXPECT_EQ(hit.collider, arm->GetComponent<engine::Collider>());
+  }
 
   SceneObject* spinner = offCentre("Spinner", {10, 5, 0}, {1, 0, 0}, false);
   auto* body = spinner->GetComponent<Rigidbody>();
