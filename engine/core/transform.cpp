@@ -49,18 +49,28 @@ void Transform::GetPositionAndRotation(Vec3& position, Quat& rotation) const {
     return;
   }
   WorldCache& cache = Cache();
-  const uint8_t both = WorldCache::kPosition | WorldCache::kRotation;
-  if ((cache.known & both) != both) {
-    Vec3 p = _localPosition;
-    Quat r = _localRotation;
-    for (const SceneObject* o = _owner._parent; o; o = o->_parent) {
-      const Transform& t = o->_transform;
-      p = t._localRotation * Scale(t._localScale, p) + t._localPosition;
-      r = t._localRotation * r;
+  switch (cache.known & (WorldCache::kPosition | WorldCache::kRotation)) {
+    case 0: {
+      Vec3 p = _localPosition;
+      Quat r = _localRotation;
+      for (const SceneObject* o = _owner._parent; o; o = o->_parent) {
+        const Transform& t = o->_transform;
+        p = t._localRotation * Scale(t._localScale, p) + t._localPosition;
+        r = t._localRotation * r;
+      }
+      cache.position = p;
+      cache.rotation = r;
+      cache.known |= WorldCache::kPosition | WorldCache::kRotation;
+      break;
     }
-    cache.position = p;
-    cache.rotation = r;
-    cache.known |= both;
+    case WorldCache::kPosition:
+      Rotation();
+      break;
+    case WorldCache::kRotation:
+      Position();
+      break;
+    default:
+      break;
   }
   position = cache.position;
   rotation = cache.rotation;
