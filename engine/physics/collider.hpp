@@ -92,10 +92,14 @@ class Collider : public Component {
   void AddShapeWords(const void* field, size_t bytes);
   bool AsChecked() const {
     if (!_checked) return false;
-    std::array<uint32_t, 3 + kShapeWords> now;
-    ReadCheckedWords(now);
-    uint32_t differ = 0;
-    for (size_t i = 0; i < 3 + kShapeWords; ++i) differ |= now[i] ^ _checkedBits[i];
+    std::array<uint32_t, 3> centre;
+    std::memcpy(centre.data(), &center, sizeof center);
+    uint32_t differ = (centre[0] ^ _checkedBits[0]) | (centre[1] ^ _checkedBits[1]) | (centre[2] ^ _checkedBits[2]);
+    for (size_t i = 0; i < _shapeWordCount; ++i) {
+      uint32_t word;
+      std::memcpy(&word, _shapeWords[i], sizeof word);
+      differ |= word ^ _checkedBits[3 + i];
+    }
     return differ == 0;
   }
   void NoteChecked() {

@@ -546,17 +546,19 @@ void PhysicsWorld::SyncStill(PhysicsBody& b) {
     Rebuild(b);
     return;
   }
-  if (!c.AsChecked()) {
+  // Nothing up its chain of transforms changed since its scale was read (a move is taken over
+  // at the step that notices it) and its centre is the same: the frame is the one synced (most
+  // static geometry never moves). A collider as checked has the centre its frame was synced at.
+  if (c.AsChecked()) {
+    if (b.frameKnown && !moved) return;
+  } else {
     if (c.Shape(c._scale) != c._builtShape) {
       Rebuild(b);
       return;
     }
     c.NoteChecked();
+    if (b.frameKnown && !moved && c.center == b.syncedCenter) return;
   }
-  // Nothing up its chain of transforms changed since its scale was read (a move is taken over
-  // at the step that notices it) and its centre is the same: the frame is the one synced (most
-  // static geometry never moves).
-  if (b.frameKnown && !moved && c.center == b.syncedCenter) return;
   Vec3 p;
   Quat q;
   c.SolidFrame(c._builtShape, p, q);
