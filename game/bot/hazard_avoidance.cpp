@@ -186,21 +186,26 @@ bool HazardAvoidance::KeptStopped(const engine::Vec3& walker) const {
   return false;
 }
 
-bool HazardAvoidance::ChainAcrossHazardWay(std::span<const ChainMember> chain, float kerbZ) const {
+float HazardAvoidance::WayOffHazardWay(const engine::Vec3& goal, std::span<const ChainMember> chain, float kerbZ) const {
   // The walker is over a to-and-fro hazard's way and dogs are still on it: like a road, it is
-  // walked off straight, whatever comes next, short of a road's kerb.
+  // walked off straight, whatever comes next, short of a road's kerb. That is on along the
+  // course, or back down it when the walker heads back there with the chain trailing from
+  // further on (to a dog left behind the way): turned about on the way, the chain would stand on it.
   const float walkerZ = chain.empty() ? 0 : chain[0].z;
-  if (walkerZ > kerbZ) return false;
+  const bool back = chain.size() > 1 && goal.z < walkerZ && chain[1].z > walkerZ;
+  if (!back && walkerZ > kerbZ) return 0;
   for (const HazardTrack& hazard : _view.Hazards()) {
     if (!hazard.Alive() || hazard.Loops()) continue;
     const float band = hazard.HalfZ() + kDogHalfSize + kHazardSafe;
     const float low = hazard.NearZ() - band, high = hazard.FarZ() + band;
     // The walker on that way itself, or over it with dogs behind still on it.
-    if (walkerZ < low) continue;
+    if (back ? walkerZ > high : walkerZ < low) continue;
     for (const ChainMember& m : chain)
-      if (m.z > low - 0.5f && m.z < high && m.x > hazard.LeftX() - 2 && m.x < hazard.RightX() + 2) return true;
+      if ((back ? m.z > low && m.z < high + 0.5f : m.z > low - 0.5f && m.z < high) && m.x > hazard.LeftX() - 2 &&
+          m.x < hazard.RightX() + 2)
+        return back ? -1.0f : 1.0f;
   }
-  return false;
+  return 0;
 }
 
 bool HazardAvoidance::ClearToCross(std::span<const ChainMember> chain, float roadFarZ) {
@@ -234,9 +239,9 @@ engine::Vec3 HazardAvoidance::Steer(const engine::Vec3& goal, bool pickUp, std::
     const float length = way.Length();
     return length < 0.05f ? engine::Vec3{} : way / length;
   }
-  if (ChainAcrossHazardWay(chain, kerbZ)) {
+  if (const float off = WayOffHazardWay(goal, chain, kerbZ); off != 0) {
     _held = false;
-    return {0, 0, 1};
+    return {0, 0, off};
   }
   const engine::Vec3 target = RouteAround(at, goal, pickUp);
   engine::Vec3 want = Flat(target - at);

@@ -43,7 +43,9 @@ class HazardAvoidance {
  private:
   // Whether a point lies on the way a hazard goes.
   bool OnHazardWay(const engine::Vec3& p) const;
-  bool ChainAcrossHazardWay(std::span<const ChainMember> chain, float kerbZ) const;
+  // Which way along the course (+1 on, -1 back) the chain walks straight off a to-and-fro
+  // hazard's way it is crossing on the way to `goal`; 0 when it is not on one.
+  float WayOffHazardWay(const engine::Vec3& goal, std::span<const ChainMember> chain, float kerbZ) const;
   // Where to head for on the way to `target` so as to pass ring hazards beside their rings.
   engine::Vec3 RouteAround(const engine::Vec3& from, const engine::Vec3& target, bool pickUp);
   // Reads where the hazards near the chain will be over the next seconds.

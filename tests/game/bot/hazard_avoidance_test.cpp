@@ -1,6 +1,7 @@
 // How the bot steers a chain past a park hazard, on the real walker and the real cyclist riding to
 // and fro across the course: only dogs come to harm, so a walker alone goes straight on; a dog
-// behind it makes it wait for the cyclist to pass; a cyclist stopped by a touch is no danger
+// behind it makes it wait for the cyclist to pass; a chain on the cyclist's way walks straight
+// off it the way the walker crosses it; a cyclist stopped by a touch is no danger
 // while it stands, and none to wait for while the walker keeps it stopped; and a crossing waits
 // for a cyclist just past the road that the chain would walk into.
 #include <gtest/gtest.h>
@@ -86,6 +87,20 @@ TEST_F(HazardAvoidanceTest, AChainWaitsForTheHazardToPass) {
   const Vec3 way = hazards.Steer({-3, 0, 12}, false, std::vector<bot::ChainMember>{{-3, 2}, {-3, 0.8f}}, kNoKerb);
   EXPECT_TRUE(hazards.Held());
   EXPECT_LT(way.Length(), 1e-4f) << "standing keeps the dog clear";
+}
+
+TEST_F(HazardAvoidanceTest, AChainGoingBackOverAHazardsWayWalksOnOffItBackwards) {
+  // The walker heads back down the course for a dog left behind the cyclist's way, its dog
+  // following from further on: on the way, it walks on down off it, not about and up again,
+  // which left the dog standing on the way and the walker never getting past it.
+  Build({0, 0, 5.6f}, 14, {-3, 0, 5}, {{3, 0, 5}}, false);
+  bot::HazardAvoidance hazards(view, trail, edges);
+  const std::vector<bot::ChainMember> chain{{0, 5.6f}, {0, 6.8f}};
+  const Vec3 way = hazards.Steer({0, 0, 0}, true, chain, kNoKerb);
+  EXPECT_NEAR(way.z, -1, 1e-4f);
+  EXPECT_FALSE(hazards.Held());
+  EXPECT_NEAR(hazards.Steer({0, 0, 12}, true, std::vector<bot::ChainMember>{{0, 5.6f}, {0, 4.4f}}, kNoKerb).z, 1, 1e-4f)
+      << "going on up the course, it walks on up off it";
 }
 
 TEST_F(HazardAvoidanceTest, AHazardStoppedByATouchIsNoDangerWhileItStands) {
