@@ -78,6 +78,7 @@ void Bot::StartLevel(engine::SceneObject& root) {
   _goingBack = false;
   _tookChainHomeFirst = false;
   _bringingChainIn = false;
+  _lineUpAgain = false;
   _levelOpen = false;
   _trail.Clear();
   _edges.Reset();
@@ -424,6 +425,13 @@ void Bot::Walk(double now) {
       const Road& road = roads[static_cast<size_t>(_road)];
       const float kerbZ = road.nearZ - kKerbGap;
       const float lineUpZ = kerbZ - kLineUp;
+      if (_lineUpAgain) {
+        if (FlatDistance(at, {_crossX, 0, lineUpZ}) > kArrived) {
+          SteerTowards({_crossX, 0, lineUpZ}, true);
+          return;
+        }
+        _lineUpAgain = false;
+      }
       if (at.z > kerbZ + 0.3f) {
         // Past the kerb (a dog or a hazard took it there): back to it first.
         SteerTowards({at.x, 0, kerbZ}, false);
@@ -459,6 +467,14 @@ void Bot::Walk(double now) {
       CrossingPlan plan;
       plan.risk = kRiskAtFirst + kRiskGrowth * static_cast<float>(now - _waitingSince) * hurry;
       const Verdict verdict = JudgeCrossing(_laneScratch, _chain, plan);
+      if (!verdict.clear && std::fabs(verdict.behindParked) <= kCrossLimit && std::fabs(verdict.behindParked - _crossX) > 0.25f) {
+        // A car held there for good stands across the way over: the chain crosses behind it,
+        // lined up afresh there.
+        _crossX = verdict.behindParked;
+        _lineUpAgain = true;
+        _phase = Phase::Approach;
+        return Walk(now);
+      }
       // The park's hazards just past the road are judged with it, for a while.
       if (verdict.clear && (now - _waitingSince > kHazardPatience || _hazards.ClearToCross(_chain, road.farZ))) {
         _phase = Phase::Cross;

@@ -13,7 +13,8 @@
 //   wait      there until no car in sight meets the chain on its way over and the chance
 //             that one still to come does is small, a chance taken more readily the longer it
 //             has waited, and sooner still when little of the level's time is left for each
-//             road ahead (see traffic_forecast.hpp);
+//             road ahead (see traffic_forecast.hpp); a car held there for good by something
+//             in front of it stands, and one standing across the way over is crossed behind;
 //   cross     straight over, not stopping until the last dog is off the road;
 // and after the last road it walks into the home zone, the chain first and the last stretch's
 // dogs fetched alone after. Still short of the goal, it goes back alone as far as one trip needs
@@ -96,6 +97,7 @@ class Bot {
   Phase _phase = Phase::Collect;
   int _road = 0;  // the next road to cross
   float _crossX = 0;
+  bool _lineUpAgain = false;  // back from the kerb to line the chain up behind a new _crossX
   double _waitingSince = 0;
   // Where and when the walker last got on, and a step aside from something solid.
   engine::Vec3 _progressAt;

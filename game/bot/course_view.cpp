@@ -24,6 +24,10 @@ namespace bot {
 namespace {
 // Half the widest car there is, across its lane: the band of the course a road covers.
 constexpr float kLaneHalfWidth = 1.2f;
+// A car seen standing this long is held by something that stays in front of it (a dog sitting
+// on the road, a car held so): longer than a chain takes to cross in front of it or a scared dog
+// to run off, after which a touch lets a car go within ObstacleRules::PauseOnTouch.
+constexpr double kParkedAfter = 10;
 }  // namespace
 
 bool CourseView::Waiting(const Dog& dog) {
@@ -116,6 +120,9 @@ void CourseView::Update(double now, float dt) {
     MovingSpawner* spawner = lane.spawner.Get();
     if (!spawner) continue;
     const auto& cars = spawner->sceneObject().Children();
+    // Which cars stand, looked at only while the lane's traffic is held up: a stopped car
+    // holds its lane's start.
+    if (spawner->IsPaused() || !lane.standing.empty()) NoteStanding(lane, cars, now);
     if (cars.empty()) continue;
     engine::SceneObject* newest = cars.back().get();
     if (newest != lane.newestCar.Get()) {
@@ -124,6 +131,19 @@ void CourseView::Update(double now, float dt) {
     }
   }
   for (HazardTrack& hazard : _hazards) hazard.Update(dt);
+}
+
+void CourseView::NoteStanding(Lane& lane, const std::vector<std::unique_ptr<engine::SceneObject>>& cars, double now) {
+  _standingScratch.clear();
+  for (const auto& car : cars) {
+    const ObstacleMover* mover = car->GetComponent<ObstacleMover>();
+    if (!mover || !mover->IsPaused()) continue;
+    double since = now;
+    for (const auto& [seen, at] : lane.standing)
+      if (seen.Get() == car.get()) since = at;
+    _standingScratch.emplace_back(car.get(), since);
+  }
+  lane.standing.swap(_standingScratch);
 }
 
 void CourseView::SeeRoad(const Road& road, double now, std::vector<LaneSeen>& out) const {
@@ -149,6 +169,8 @@ void CourseView::SeeRoad(const Road& road, double now, std::vector<LaneSeen>& ou
       if (!car->ActiveInHierarchy()) continue;
       CarSeen c;
       c.x = car->transform().Position().x;
+      for (const auto& [seen, since] : lane.standing)
+        if (seen.Get() == car.get()) c.parked = now - since > kParkedAfter;
       if (auto* box = car->GetComponent<engine::BoxCollider>()) {
         const engine::Bounds b = box->WorldBounds();
         c.x = b.center.x;

@@ -4,7 +4,9 @@
 // the park hazards that kill, and the home zone. The level's layout is read once when it comes
 // in (Scan); each frame only the few moving things are looked at again (Update), so following a
 // level costs little.
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.hpp"
@@ -32,6 +34,8 @@ struct Lane {
   float widestHalfCar = 1.2f;
   double lastCarAt = 0;  // game time a car last came out, as seen
   engine::Ref<engine::SceneObject> newestCar;
+  // Its cars that stand, each with the game time it was first seen standing.
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, double>> standing;
 };
 
 // The traffic lanes of one road section, and the band of the course they cover.
@@ -67,6 +71,9 @@ class CourseView {
   static bool Waiting(const Dog& dog);
 
  private:
+  // Keeps `lane.standing` up to date with its cars (the lane's children).
+  void NoteStanding(Lane& lane, const std::vector<std::unique_ptr<engine::SceneObject>>& cars, double now);
+
   engine::Ref<PlayerController> _walker;
   engine::Ref<GoalZone> _home;
   engine::Vec3 _homeCentre;
@@ -76,6 +83,7 @@ class CourseView {
   std::vector<Lane> _lanes;
   std::vector<Road> _roads;
   std::vector<HazardTrack> _hazards;
+  std::vector<std::pair<engine::Ref<engine::SceneObject>, double>> _standingScratch;
 };
 
 }  // namespace bot

@@ -6,6 +6,9 @@
 namespace bot {
 namespace {
 
+// Kept between a parked car's rear and the chain's column, lined up, that crosses behind it.
+constexpr float kPastTheRear = 0.5f;
+
 struct Window {
   float from, to;
 };
@@ -95,7 +98,19 @@ Verdict JudgeCrossing(std::span<const LaneSeen> lanes, std::span<const ChainMemb
     const LaneSeen& lane = lanes[l];
     for (const CarSeen& car : lane.cars) {
       if (!stay(lane, car.halfWidth, in, out)) continue;
-      const Window w = CarOverColumn(car.x, car.halfLength, lane.direction, lane.speed, left, right);
+      Window w = CarOverColumn(car.x, car.halfLength, lane.direction, lane.speed, left, right);
+      if (car.parked) {
+        // It stands still while the dogs come after the walker along its track: only the
+        // walker's column, as they go by, meets it.
+        const Window here = CarOverColumn(car.x, car.halfLength, lane.direction, lane.speed, chain[0].x - plan.sideMargin,
+                                          chain[0].x + plan.sideMargin);
+        if (here.from > 0 || here.to < 0) continue;
+        w = {0, 1e9f};
+        if (std::isnan(verdict.behindParked)) {
+          const float rear = car.x - lane.direction * car.halfLength;
+          verdict.behindParked = rear - lane.direction * (plan.sideMargin + kPastTheRear);
+        }
+      }
       if (w.to < 0 || w.from > out || w.to < in) continue;
       if (verdict.clear) {
         verdict.clear = false;

@@ -5,12 +5,14 @@
 // between its shortest and its longest gap after the last one, any moment in that span as likely
 // as any other. A car seen on the road either meets the chain or it does not; one still to come
 // out meets it only by chance, so the verdict weighs the chance that the lanes' next cars come
-// out at a bad moment.
+// out at a bad moment. A car parked (held by something sitting in front of it) meets the chain
+// only where it stands.
 //
 // The chain walks the walker's line: member 0 is the walker, member k the k-th dog behind it,
 // which reaches a lane no sooner than at a dog's top speed and leaves it once the walker is its
 // place in the walking chain ahead of the lane's far edge (a walking chain stretches to about
 // twice the gap it keeps standing). Pure arithmetic on plain values, so it is tested on its own.
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -20,6 +22,8 @@ struct CarSeen {
   float x = 0;          // centre, along the lane
   float halfLength = 2; // along the lane
   float halfWidth = 1.2f;  // across it
+  // Stood so long that something stays in front of it: it stands while the chain goes by.
+  bool parked = false;
 };
 
 struct LaneSeen {
@@ -60,6 +64,9 @@ struct Verdict {
   int lane = -1;       // the first lane found blocked by a car in sight
   float waitAtLeast = 0;  // seconds until that car has passed the column
   float chance = 1;    // that no car still to come meets the chain
+  // A parked car stands over the column: the walker's x just behind it (on the side it drove
+  // from, where it goes away from should it drive on), where the column clears it; else NaN.
+  float behindParked = std::numeric_limits<float>::quiet_NaN();
 };
 
 // Judges a crossing that starts now along x = walker's x, members in chain order (walker first).

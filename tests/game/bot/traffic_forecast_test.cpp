@@ -1,6 +1,7 @@
 // The traffic forecast at the kerb: which cars keep a crossing chain waiting, on plain numbers.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "game/bot/traffic_forecast.hpp"
@@ -49,6 +50,32 @@ TEST(TrafficForecast, CarsSeenAlongTheLane) {
   Kerb empty;
   EXPECT_TRUE(empty.Judge().clear) << "an empty lane";
   EXPECT_EQ(empty.Judge().chance, 1);
+}
+
+TEST(TrafficForecast, AParkedCarMeetsTheChainOnlyWhereItStandsAndIsPassedBehind) {
+  const struct {
+    const char* what;
+    float carX;
+    bool clear;
+  } cases[] = {
+      {"parked up the lane, where a car driving on would be at the column as the last dog crosses", -8, true},
+      {"parked across the column", -1, false},
+      {"parked past the column", 4, true},
+  };
+  for (const auto& c : cases) {
+    Kerb kerb;
+    kerb.lane.cars.push_back({c.carX, 2, 0.9f, true});
+    const bot::Verdict v = kerb.Judge();
+    EXPECT_EQ(v.clear, c.clear) << c.what;
+    EXPECT_EQ(std::isnan(v.behindParked), c.clear) << c.what;
+  }
+  Kerb kerb;
+  kerb.lane.cars.push_back({-1, 2, 0.9f, true});
+  // Its rear at x=-3, on the side it came from: the column, 0.7 either side of the walker,
+  // clears it there by half a unit.
+  EXPECT_NEAR(kerb.Judge().behindParked, -4.2f, 1e-4f);
+  kerb.lane.direction = -1;
+  EXPECT_NEAR(kerb.Judge().behindParked, 2.2f, 1e-4f) << "driving the other way, its rear is at x=1";
 }
 
 TEST(TrafficForecast, ACarYetToComeOutOfTheLane) {
