@@ -70,6 +70,7 @@ class MovesSizedWorld final : public btDiscreteDynamicsWorld {
   void updateAabbs() override {}
   void saveKinematicState(btScalar timeStep) override;
   void predictUnconstraintMotion(btScalar timeStep) override;
+  void createPredictiveContacts(btScalar timeStep) override;
 };
 
 // memcpy rather than std::bit_cast, which the browser build's standard library lacks.
@@ -104,6 +105,19 @@ void MovesSizedWorld::predictUnconstraintMotion(btScalar timeStep) {
     body->applyDamping(timeStep);
     body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
   }
+}
+
+// Bullet predicts every awake body's pose once more here, only to tell whether it moves far
+// enough in the step for a continuous sweep. No body asks for sweeps (their motion threshold is
+// 0), so only the hit fractions are reset, as Bullet does first; a body that asks gets Bullet's.
+void MovesSizedWorld::createPredictiveContacts(btScalar timeStep) {
+  releasePredictiveContacts();
+  bool sweeps = false;
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    m_nonStaticRigidBodies[i]->setHitFraction(1.f);
+    sweeps = sweeps || m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0;
+  }
+  if (sweeps && getDispatchInfo().m_useContinuous) btDiscreteDynamicsWorld::createPredictiveContacts(timeStep);
 }
 
 void MovesSizedWorld::saveKinematicState(btScalar timeStep) {
