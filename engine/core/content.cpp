@@ -573,9 +573,9 @@ std::unique_ptr<SceneObject> ContentLibrary::ReadObject(const Json& object, cons
 }
 
 void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,
-                                std::unordered_map<const Object*, Object*>& map,
+                                ObjectRemap& map,
                                 std::vector<std::pair<const Component*, Component*>>& pairs) {
-  map[&src] = &dst;
+  map.Add(&src, &dst);
   dst.SetName(src.Name());
   dst.SetTag(src.Tag());
   dst.SetLayer(src.Layer());
@@ -595,7 +595,7 @@ void ContentLibrary::CloneShape(const SceneObject& src, SceneObject& dst,
                                             " cannot be copied");
     made.release();
     detail::CoreAccess::AttachComponent(dst, std::unique_ptr<Component>(copy), c->Enabled());
-    map[c.get()] = copy;
+    map.Add(c.get(), copy);
     pairs.push_back({c.get(), copy});
   }
   for (auto& ch : src.Children()) {
@@ -617,8 +617,7 @@ std::unique_ptr<SceneObject> ContentLibrary::CloneTree(const SceneObject& origin
     components += o->Components().size();
     for (const auto& child : o->Children()) open.push_back(child.get());
   }
-  std::unordered_map<const Object*, Object*> map;
-  map.reserve(objects + components);
+  ObjectRemap map(objects + components);
   std::vector<std::pair<const Component*, Component*>> pairs;
   pairs.reserve(components);
   auto root = std::make_unique<SceneObject>(original.Name());

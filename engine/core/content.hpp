@@ -108,7 +108,7 @@ class ContentLibrary {
   SceneObject& TemplateOrThrow(const std::string& resourcePath);
   Asset& AssetOrThrow(const std::string& path);
   void WrongAssetType(const std::string& path) const;
-  static void CloneShape(const SceneObject& src, SceneObject& dst, std::unordered_map<const Object*, Object*>& map,
+  static void CloneShape(const SceneObject& src, SceneObject& dst, ObjectRemap& map,
                          std::vector<std::pair<const Component*, Component*>>& pairs);
   void ReadPalette();
   std::string _root;

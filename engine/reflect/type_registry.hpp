@@ -18,6 +18,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/reflect/object_remap.hpp"
+
 namespace engine {
 
 class Object;
@@ -56,11 +58,11 @@ class ContentError : public std::runtime_error {
 
 // Maps objects of a copied tree to their copies so that references inside the tree follow.
 struct CopyContext {
-  const std::unordered_map<const Object*, Object*>* remap = nullptr;
+  const ObjectRemap* remap = nullptr;
   Object* Map(Object* o) const {
     if (!o || !remap) return o;
-    auto it = remap->find(o);
-    return it == remap->end() ? o : it->second;
+    Object* copy = remap->Find(o);
+    return copy ? copy : o;
   }
 };
 
